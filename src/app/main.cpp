@@ -1,0 +1,21 @@
+#include "shell/FascivoApplication.h"
+#include "shell/Screens.h"
+#include "shell/SystemServices.h"
+#include "shell/TfrmPassword.h"
+
+int main(int argc, char** argv)
+{
+    setUpBeforeApplication();
+    FascivoApplication app(argc, argv);
+    setUpToolkit(app);
+
+    SystemServices services(QCoreApplication::applicationDirPath());
+    AppContext ctx;
+    services.bind(ctx);
+    ctx.endProgram = [] { QCoreApplication::quit(); };
+    app.setErrorReport([&ctx](const QString& text) { ctx.messages->plain(nullptr, text); });
+
+    const auto screens = createScreens(ctx);
+    screens->frmPassword->show();
+    return app.exec();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "shell/WindowKinds.h"
+
+class TfrmTrovaAtti final : public Dialog {
+    Q_OBJECT
+public:
+    explicit TfrmTrovaAtti(AppContext& ctx, QWidget* owner = nullptr);
+};

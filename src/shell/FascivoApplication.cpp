@@ -1,0 +1,55 @@
+#include "FascivoApplication.h"
+
+#include "Platform.h"
+
+#include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <exception>
+
+FascivoApplication::FascivoApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool FascivoApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        if (m_report && !m_reporting) {
+            m_reporting = true;
+            m_report(QString::fromLocal8Bit(e.what()));
+            m_reporting = false;
+        }
+    } catch (...) {
+        if (m_report && !m_reporting) {
+            m_reporting = true;
+            m_report(QStringLiteral("Errore imprevisto."));
+            m_reporting = false;
+        }
+    }
+    return false;
+}
+
+void setUpBeforeApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+}
+
+void setUpToolkit(QApplication& app)
+{
+    app.setApplicationName(QStringLiteral("Fascivo"));
+    app.setApplicationDisplayName(QStringLiteral("Fascivo"));
+    formats::apply();
+
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(translator);
+
+    // Metric-compatible stand-ins for the fonts the screens are drawn with.
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Courier New"),
+                               {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    QFont::insertSubstitutions(QStringLiteral("Verdana"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Platform.h"
+#include "TMisc.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QPagedPaintDevice;
+class QWidget;
+struct Screens;
+
+// The message dialogs of the program: notices (OK and Cancel, answer unused),
+// questions (Yes and No) and the plain message box (one OK button).
+enum class NoticeKind { Warning, Error, Information };
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual void notice(QWidget* parent, const QString& text, NoticeKind kind) = 0;
+    // True when the user answers Yes.
+    virtual bool question(QWidget* parent, const QString& text) = 0;
+    virtual void plain(QWidget* parent, const QString& text) = 0;
+};
+
+// The file-open dialog: the full path of the chosen file, or nothing.
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    virtual std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+};
+
+// The printer: shows the print dialog, then lets `paint` draw the pages on the
+// chosen printer. False when the user cancels.
+class PrintService {
+public:
+    virtual ~PrintService() = default;
+    virtual bool print(QWidget* parent, const QString& documentName,
+                       const std::function<void(QPagedPaintDevice&)>& paint) = 0;
+};
+
+// Runs a modal dialog that a screen has created and returns its result.
+class DialogRunner {
+public:
+    virtual ~DialogRunner() = default;
+    virtual int run(QDialog& dialog) = 0;
+};
+
+// Everything a screen reaches beyond its own controls: the platform services
+// and the screens created at start-up.
+struct AppContext {
+    ProgramFolder* folder = nullptr;
+    Clock* clock = nullptr;
+    MessageService* messages = nullptr;
+    FileDialogService* files = nullptr;
+    PrintService* printer = nullptr;
+    DialogRunner* dialogs = nullptr;
+    TMisc* misc = nullptr;
+    std::function<void()> endProgram;
+    Screens* screens = nullptr;
+
+    QString programFile(const QString& name) const { return folder->file(name); }
+};

@@ -1,0 +1,112 @@
+#include "SystemServices.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+
+QString displayText(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    out.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+namespace {
+
+const QString kTitle = QStringLiteral(" Fascivo");
+
+class BoxMessages final : public MessageService {
+public:
+    void notice(QWidget* parent, const QString& text, NoticeKind kind) override
+    {
+        const QMessageBox::Icon icon = kind == NoticeKind::Warning ? QMessageBox::Warning
+                                       : kind == NoticeKind::Error ? QMessageBox::Critical
+                                                                   : QMessageBox::Information;
+        QMessageBox box(icon, kTitle, displayText(text), QMessageBox::Ok | QMessageBox::Cancel, parent);
+        box.setAccessibleDescription(displayText(text));
+        box.exec();
+    }
+    bool question(QWidget* parent, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Question, kTitle, displayText(text), QMessageBox::Yes | QMessageBox::No,
+                        parent);
+        box.setAccessibleDescription(displayText(text));
+        return box.exec() == QMessageBox::Yes;
+    }
+    void plain(QWidget* parent, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, kTitle, displayText(text), QMessageBox::Ok, parent);
+        box.setAccessibleDescription(displayText(text));
+        box.exec();
+    }
+};
+
+class NativeFileDialog final : public FileDialogService {
+public:
+    std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& filter) override
+    {
+        const QString path = QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
+};
+
+class DialogPrinter final : public PrintService {
+public:
+    bool print(QWidget* parent, const QString& documentName,
+               const std::function<void(QPagedPaintDevice&)>& paint) override
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(documentName);
+        QPrintDialog dialog(&printer, parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        paint(printer);
+        return true;
+    }
+};
+
+class ModalRunner final : public DialogRunner {
+public:
+    int run(QDialog& dialog) override { return dialog.exec(); }
+};
+
+class DesktopOpener final : public UrlOpener {
+public:
+    void openUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
+};
+
+} // namespace
+
+struct SystemServices::Impl {
+    explicit Impl(const QString& folderPath) : folder(folderPath), misc(opener) {}
+    FixedProgramFolder folder;
+    SystemClock clock;
+    BoxMessages messages;
+    NativeFileDialog files;
+    DialogPrinter printer;
+    ModalRunner dialogs;
+    DesktopOpener opener;
+    TMisc misc;
+};
+
+SystemServices::SystemServices(const QString& programFolder) : d(std::make_unique<Impl>(programFolder)) {}
+SystemServices::~SystemServices() = default;
+
+void SystemServices::bind(AppContext& ctx)
+{
+    ctx.folder = &d->folder;
+    ctx.clock = &d->clock;
+    ctx.messages = &d->messages;
+    ctx.files = &d->files;
+    ctx.printer = &d->printer;
+    ctx.dialogs = &d->dialogs;
+    ctx.misc = &d->misc;
+}

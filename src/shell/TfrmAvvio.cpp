@@ -1,0 +1,84 @@
+#include "TfrmAvvio.h"
+
+#include "ScreenConventions.h"
+#include "Screens.h"
+#include "Widgets.h"
+#include "screens/TfrmAltri.h"
+#include "screens/TfrmAtti.h"
+#include "screens/TfrmMenuProtocollo.h"
+
+TfrmAvvio::TfrmAvvio(AppContext& ctx) : FullScreen(ctx, QStringLiteral("frmAvvio"), QStringLiteral(" Fascivo"))
+{
+    formats::apply();
+    setBackground(QColor(0xFF1F4E79u), QColor(0xFFFFFFFFu));
+    QWidget* pan = container();
+
+    auto* title = new Picture(QStringLiteral("imgTitolo"), QStringLiteral(":/launcher/titolo.svg"), pan);
+    title->setGeometry(197, 18, 600, 90);
+    auto* subtitle = new Picture(QStringLiteral("imgSottotitolo"), QStringLiteral(":/launcher/sottotitolo.svg"), pan);
+    subtitle->setGeometry(0, 120, 995, 40);
+
+    auto button = [pan](const char* name, const char* resource, const QString& accessible, QRect geometry) {
+        auto* b = new PictureButton(QString::fromLatin1(name), QString::fromLatin1(resource), accessible, pan);
+        b->setGeometry(geometry);
+        return b;
+    };
+
+    imgInfo = button("imgInfo", ":/icons/info.svg", QStringLiteral("Informazioni su Fascivo"), {12, 12, 48, 48});
+    imgGuida = button("imgGuida", ":/icons/guida.svg", QStringLiteral("Guida: uno sguardo a Fascivo"),
+                      {935, 12, 48, 48});
+
+    struct Tile {
+        PictureButton** picture;
+        PictureButton** btn;
+        PictureButton** inf;
+        const char* names[3];
+        const char* resources[3];
+        QString accessible[3];
+    };
+    const Tile tiles[] = {
+        {&imgPosta, &btnPosta, &infPosta, {"imgPosta", "btnPosta", "infPosta"},
+         {":/launcher/tile_posta.svg", ":/launcher/btn_posta.svg", ":/launcher/inf_posta.svg"},
+         {QStringLiteral("Apri il Protocollo Posta"), QStringLiteral("Protocollo Posta"),
+          QStringLiteral("Registro annuale della posta in entrata, in uscita e interna")}},
+        {&imgAtti, &btnAtti, &infAtti, {"imgAtti", "btnAtti", "infAtti"},
+         {":/launcher/tile_atti.svg", ":/launcher/btn_atti.svg", ":/launcher/inf_atti.svg"},
+         {QStringLiteral("Apri l'archivio Atti e Scritture"), QStringLiteral("Atti e Scritture"),
+          QStringLiteral("Contratti, locazioni, scritture private e dichiarazioni")}},
+        {&imgAltri, &btnAltri, &infAltri, {"imgAltri", "btnAltri", "infAltri"},
+         {":/launcher/tile_altri.svg", ":/launcher/btn_altri.svg", ":/launcher/inf_altri.svg"},
+         {QStringLiteral("Apri l'archivio Altri Documenti"), QStringLiteral("Altri Documenti"),
+          QStringLiteral("Ogni altro documento: pratiche, circolari, corrispondenza")}},
+    };
+    int x = 57;
+    for (const Tile& t : tiles) {
+        *t.picture = button(t.names[0], t.resources[0], t.accessible[0], {x, 192, 260, 230});
+        *t.btn = button(t.names[1], t.resources[1], t.accessible[1], {x, 434, 260, 52});
+        *t.inf = button(t.names[2], t.resources[2], t.accessible[2], {x, 496, 260, 80});
+        x += 310;
+    }
+
+    imgCopyright = button("imgCopyright", ":/icons/copyright.svg", QStringLiteral("Informazioni sull'autore di Fascivo"),
+                          {12, 632, 48, 48});
+    imgSito = button("imgSito", ":/launcher/sito.svg", QStringLiteral("Visita il sito www.fascivo.it"),
+                     {287, 640, 420, 32});
+    imgEsci = button("imgEsci", ":/icons/esci.svg", QStringLiteral("Esci dal programma"), {935, 632, 48, 48});
+    for (PictureButton* b : {imgInfo, imgGuida, imgCopyright, imgSito, imgEsci})
+        b->setToolTip(b->accessibleName());
+
+    for (PictureButton* b : {imgPosta, btnPosta, infPosta})
+        connect(b, &PictureButton::clicked, this, &TfrmAvvio::imgPostaClick);
+    for (PictureButton* b : {imgAtti, btnAtti, infAtti})
+        connect(b, &PictureButton::clicked, this, &TfrmAvvio::imgAttiClick);
+    for (PictureButton* b : {imgAltri, btnAltri, infAltri})
+        connect(b, &PictureButton::clicked, this, &TfrmAvvio::imgAltriClick);
+    connect(imgSito, &PictureButton::clicked, this, &TfrmAvvio::imgSitoClick);
+    connect(imgEsci, &PictureButton::clicked, this, &TfrmAvvio::imgEsciClick);
+}
+
+void TfrmAvvio::imgPostaClick() { switchTo(context().screens->frmMenuProtocollo); }
+void TfrmAvvio::imgAttiClick() { switchTo(context().screens->frmAtti); }
+void TfrmAvvio::imgAltriClick() { switchTo(context().screens->frmAltri); }
+void TfrmAvvio::imgSitoClick() { context().misc->Open(kWebAddress); }
+void TfrmAvvio::imgEsciClick() { context().endProgram(); }
+void TfrmAvvio::formClose() { context().endProgram(); }

@@ -1,0 +1,6 @@
+#include "TfrmGuida.h"
+
+TfrmGuida::TfrmGuida(AppContext& ctx, QWidget* owner)
+    : Dialog(ctx, owner, QStringLiteral("frmGuida"), QString::fromUtf8(" Guida all'utilizzo del software"), QSize(670, 572))
+{
+}

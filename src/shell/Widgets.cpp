@@ -1,0 +1,179 @@
+#include "Widgets.h"
+
+#include <QAccessible>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+
+PictureButton::PictureButton(const QString& objectName, const QString& resource, const QString& accessibleName,
+                             QWidget* parent)
+    : QAbstractButton(parent), m_renderer(new QSvgRenderer(resource, this))
+{
+    setObjectName(objectName);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(accessibleName);
+    setText(accessibleName);
+}
+
+void PictureButton::setPicture(const QString& resource)
+{
+    m_renderer->load(resource);
+    update();
+}
+
+QSize PictureButton::sizeHint() const { return m_renderer->defaultSize(); }
+
+void PictureButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isDown())
+        p.translate(1, 1);
+    m_renderer->render(&p, QRectF(rect()));
+    if (!isEnabled()) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        p.fillRect(rect(), QColor(255, 255, 255, 150));
+    }
+}
+
+Picture::Picture(const QString& objectName, const QString& resource, QWidget* parent)
+    : QWidget(parent), m_renderer(new QSvgRenderer(resource, this))
+{
+    setObjectName(objectName);
+}
+
+void Picture::setPicture(const QString& resource)
+{
+    m_renderer->load(resource);
+    update();
+}
+
+void Picture::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    m_renderer->render(&p, QRectF(rect()));
+}
+
+Shape::Shape(const QString& objectName, QWidget* parent, QColor top, QColor bottom, QColor border, int radius)
+    : QWidget(parent), m_top(top), m_bottom(bottom), m_border(border), m_radius(radius)
+{
+    setObjectName(objectName);
+}
+
+void Shape::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, m_radius > 0);
+    QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (m_bottom.isValid()) {
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0, m_top);
+        g.setColorAt(1, m_bottom);
+        p.setBrush(g);
+    } else {
+        p.setBrush(m_top);
+    }
+    p.setPen(m_border.isValid() ? QPen(m_border, 1) : Qt::NoPen);
+    p.drawRoundedRect(r, m_radius, m_radius);
+}
+
+FocusHalo::FocusHalo(const QString& objectName, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(objectName);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void FocusHalo::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QLinearGradient border(r.topLeft(), r.bottomLeft());
+    border.setColorAt(0, QColor(0xFFFFFF00u));
+    border.setColorAt(1, QColor(0xFFFFFFFFu));
+    p.setPen(QPen(QBrush(border), 2));
+    p.setBrush(QColor(0xFFFFFF00u));
+    p.drawRoundedRect(r, 3, 3);
+}
+
+LinkLabel::LinkLabel(const QString& objectName, const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setObjectName(objectName);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(14);
+    f.setUnderline(true);
+    setFont(f);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(text);
+    setColour(kRest);
+}
+
+void LinkLabel::setColour(const QColor& colour)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, colour);
+    setPalette(pal);
+}
+
+void LinkLabel::addPartner(QWidget* icon)
+{
+    icon->setCursor(Qt::PointingHandCursor);
+    icon->installEventFilter(this);
+}
+
+void LinkLabel::press() { setColour(kPressed); }
+
+void LinkLabel::release(bool inside)
+{
+    setColour(kRest);
+    if (inside)
+        emit activated();
+}
+
+void LinkLabel::mousePressEvent(QMouseEvent* event)
+{
+    press();
+    event->accept();
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    release(rect().contains(event->position().toPoint()));
+    event->accept();
+}
+
+bool LinkLabel::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* icon = qobject_cast<QWidget*>(watched);
+    if (icon && event->type() == QEvent::MouseButtonPress) {
+        press();
+        return true;
+    }
+    if (icon && event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        release(icon->rect().contains(me->position().toPoint()));
+        return true;
+    }
+    return QLabel::eventFilter(watched, event);
+}
+
+QLabel* captionFor(QWidget* edit, const QString& objectName, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setBuddy(edit);
+    edit->setAccessibleName(text);
+    return label;
+}
+
+QFont makeFont(const QString& family, int pointSize, bool bold)
+{
+    QFont f(family);
+    f.setPointSize(pointSize);
+    f.setBold(bold);
+    return f;
+}

@@ -1,0 +1,138 @@
+#include "WindowKinds.h"
+
+#include "Screens.h"
+#include "TfrmAvvio.h"
+#include "storage/FieldCodec.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace {
+
+constexpr Qt::WindowFlags kFixedWindow =
+    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+
+void centreOnScreen(QWidget* w)
+{
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = w->frameGeometry().size();
+    w->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+} // namespace
+
+FullScreen::FullScreen(AppContext& ctx, const QString& objectName, const QString& caption)
+    : QWidget(nullptr, Qt::Window), m_ctx(ctx)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setAccessibleName(caption);
+    setMouseTracking(true);
+    setMinimumSize(kContainerWidth, kContainerHeight);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_container = new QWidget(this);
+    m_container->setObjectName(QStringLiteral("panContainer"));
+    m_container->setFixedSize(kContainerWidth, kContainerHeight);
+    m_container->setMouseTracking(true);
+    grid->addWidget(m_container, 1, 1);
+    grid->setRowStretch(0, 1);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
+}
+
+void FullScreen::switchTo(QWidget* target)
+{
+    target->showMaximized();
+    hide();
+}
+
+void FullScreen::returnToLauncher()
+{
+    m_ctx.screens->frmAvvio->showMaximized();
+    hide();
+}
+
+void FullScreen::setBackground(QColor top, QColor bottom)
+{
+    m_top = top;
+    m_bottom = bottom;
+    update();
+}
+
+void FullScreen::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, m_top);
+    g.setColorAt(1, m_bottom);
+    p.fillRect(rect(), g);
+}
+
+void FullScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        formShow();
+}
+
+void FullScreen::closeEvent(QCloseEvent* event)
+{
+    formClose();
+    event->accept();
+}
+
+LoginWindow::LoginWindow(AppContext& ctx, const QString& objectName, const QString& caption, QSize clientSize)
+    : QWidget(nullptr, Qt::Window | kFixedWindow), m_ctx(ctx)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setAccessibleName(caption);
+    setFixedSize(clientSize);
+}
+
+void LoginWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    centreOnScreen(this);
+    formShow();
+}
+
+void LoginWindow::closeEvent(QCloseEvent* event)
+{
+    formClose();
+    event->accept();
+}
+
+Dialog::Dialog(AppContext& ctx, QWidget* owner, const QString& objectName, const QString& caption, QSize clientSize)
+    : QDialog(owner, Qt::Dialog | kFixedWindow), m_ctx(ctx)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setAccessibleName(caption);
+    setFixedSize(clientSize);
+    setModal(true);
+    m_lblMemory = new QLabel(QStringLiteral("lblMemory"), this);
+    m_lblMemory->setObjectName(QStringLiteral("lblMemory"));
+    m_lblMemory->hide();
+}
+
+QString Dialog::tag() const { return field::trimmed(m_lblMemory->text()); }
+
+void Dialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        formShow();
+}

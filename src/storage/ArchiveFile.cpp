@@ -1,0 +1,225 @@
+#include "ArchiveFile.h"
+
+#include "StorageError.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The byte that the write lock covers: no record can ever reach it, so the
+// lock never stands in the way of a reader on any machine.
+constexpr off_t kLockOffset = std::numeric_limits<off_t>::max() - 1;
+constexpr int kReadAheadBytes = 1 << 20;
+
+QString describe(const QString& what, const QString& path, int error)
+{
+    return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+} // namespace
+
+ArchiveFile::~ArchiveFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void ArchiveFile::open(const QString& path, int recordSize)
+{
+    if (m_fd >= 0)
+        close();
+    if (recordSize <= 0)
+        throw StorageError(QStringLiteral("invalid record size"));
+    const QByteArray native = QFile::encodeName(path);
+    // O_CREAT without O_TRUNC: an existing file is opened as it is, never emptied.
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        throw StorageError(describe(QStringLiteral("cannot open"), path, errno), errno);
+    m_fd = fd;
+    m_recordSize = recordSize;
+    m_current = 0;
+    m_path = path;
+    m_aheadCount = 0;
+    m_scanEnd = -1;
+}
+
+void ArchiveFile::close()
+{
+    if (m_fd < 0)
+        return;
+    const int fd = m_fd;
+    m_fd = -1;
+    m_aheadCount = 0;
+    if (::close(fd) != 0 && errno != EINTR)
+        throw StorageError(describe(QStringLiteral("cannot close"), m_path, errno), errno);
+}
+
+void ArchiveFile::requireOpen() const
+{
+    if (m_fd < 0)
+        throw StorageError(QStringLiteral("archive not open"));
+}
+
+std::int64_t ArchiveFile::count() const
+{
+    requireOpen();
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        throw StorageError(describe(QStringLiteral("cannot stat"), m_path, errno), errno);
+    return static_cast<std::int64_t>(st.st_size) / m_recordSize;
+}
+
+void ArchiveFile::readAt(std::int64_t k, QByteArray& record)
+{
+    requireOpen();
+    if (k < 0)
+        throw StorageError(QStringLiteral("negative record index"));
+    record.resize(m_recordSize);
+    const off_t offset = static_cast<off_t>(k) * m_recordSize;
+    qsizetype done = 0;
+    while (done < m_recordSize) {
+        const ssize_t n = ::pread(m_fd, record.data() + done, m_recordSize - done, offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw StorageError(describe(QStringLiteral("cannot read"), m_path, errno), errno);
+        if (n == 0)
+            throw StorageError(QStringLiteral("read beyond the end of %1").arg(m_path));
+        done += n;
+    }
+    m_current = k + 1;
+}
+
+void ArchiveFile::lockForWriting()
+{
+    if (!m_locking)
+        return;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kLockOffset;
+    lock.l_len = 1;
+    while (::fcntl(m_fd, F_OFD_SETLKW, &lock) != 0) {
+        if (errno != EINTR)
+            throw StorageError(describe(QStringLiteral("cannot lock"), m_path, errno), errno);
+    }
+}
+
+void ArchiveFile::unlock()
+{
+    if (!m_locking)
+        return;
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kLockOffset;
+    lock.l_len = 1;
+    ::fcntl(m_fd, F_OFD_SETLK, &lock);
+}
+
+void ArchiveFile::writeRecord(std::int64_t k, const QByteArray& record)
+{
+    if (record.size() < m_recordSize)
+        throw StorageError(QStringLiteral("record buffer too small"));
+    const off_t offset = static_cast<off_t>(k) * m_recordSize;
+    qsizetype done = 0;
+    while (done < m_recordSize) {
+        const ssize_t n = ::pwrite(m_fd, record.constData() + done, m_recordSize - done, offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw StorageError(describe(QStringLiteral("cannot write"), m_path, n < 0 ? errno : EIO), errno);
+        done += n;
+    }
+    if (::fdatasync(m_fd) != 0)
+        throw StorageError(describe(QStringLiteral("cannot flush"), m_path, errno), errno);
+    m_current = k + 1;
+    m_aheadCount = 0;
+}
+
+void ArchiveFile::writeAt(std::int64_t k, const QByteArray& record)
+{
+    requireOpen();
+    if (k < 0)
+        throw StorageError(QStringLiteral("negative record index"));
+    lockForWriting();
+    try {
+        writeRecord(k, record);
+    } catch (...) {
+        unlock();
+        throw;
+    }
+    unlock();
+}
+
+std::int64_t ArchiveFile::append(const QByteArray& record)
+{
+    requireOpen();
+    lockForWriting();
+    std::int64_t k = 0;
+    try {
+        k = count();
+        writeRecord(k, record);
+    } catch (...) {
+        unlock();
+        throw;
+    }
+    unlock();
+    return k;
+}
+
+bool ArchiveFile::atEnd() const
+{
+    if (m_scanEnd < 0 || m_current >= m_scanEnd)
+        return m_current >= count();
+    return false;
+}
+
+void ArchiveFile::fillReadAhead(std::int64_t k)
+{
+    const std::int64_t total = count();
+    m_scanEnd = total;
+    if (k >= total)
+        throw StorageError(QStringLiteral("read beyond the end of %1").arg(m_path));
+    const std::int64_t perBlock = std::max<std::int64_t>(1, kReadAheadBytes / m_recordSize);
+    const std::int64_t want = std::min(perBlock, total - k);
+    m_ahead.resize(want * m_recordSize);
+    const off_t offset = static_cast<off_t>(k) * m_recordSize;
+    qsizetype done = 0;
+    while (done < m_ahead.size()) {
+        const ssize_t n = ::pread(m_fd, m_ahead.data() + done, m_ahead.size() - done, offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw StorageError(describe(QStringLiteral("cannot read"), m_path, errno), errno);
+        if (n == 0)
+            break;
+        done += n;
+    }
+    m_aheadFirst = k;
+    m_aheadCount = done / m_recordSize;
+    if (m_aheadCount == 0)
+        throw StorageError(QStringLiteral("read beyond the end of %1").arg(m_path));
+}
+
+void ArchiveFile::readNext(QByteArray& record)
+{
+    requireOpen();
+    const std::int64_t k = m_current;
+    if (k < m_aheadFirst || k >= m_aheadFirst + m_aheadCount)
+        fillReadAhead(k);
+    record.resize(m_recordSize);
+    std::memcpy(record.data(), m_ahead.constData() + (k - m_aheadFirst) * m_recordSize,
+                static_cast<size_t>(m_recordSize));
+    m_current = k + 1;
+}

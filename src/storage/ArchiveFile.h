@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// An archive: a headerless file of fixed-size records, opened for one user
+// action and closed again. Records are counted from 0; after a read or write of
+// record k the current index is k + 1, the 1-based position of that record.
+//
+// Copies of the program on other machines may share the file. Appends and
+// overwrites hold an exclusive open-file-description lock on a byte range far
+// beyond any record, so that two appends never land on the same index, while
+// readers, which take no lock, are never blocked. Every write is flushed to disk
+// before the call returns.
+//
+// Every failure throws StorageError.
+class ArchiveFile final {
+public:
+    ArchiveFile() = default;
+    ~ArchiveFile();
+    ArchiveFile(const ArchiveFile&) = delete;
+    ArchiveFile& operator=(const ArchiveFile&) = delete;
+
+    // Opens `path` for reading and writing, creating it empty when it does not
+    // exist. An existing file that cannot be opened for writing is an error and
+    // is left as it is.
+    void open(const QString& path, int recordSize);
+    bool isOpen() const { return m_fd >= 0; }
+    void close();
+
+    int recordSize() const { return m_recordSize; }
+
+    // The number of whole records; an incomplete tail is not counted.
+    std::int64_t count() const;
+
+    // Reads record k into `record` (resized to the record size).
+    void readAt(std::int64_t k, QByteArray& record);
+    // Overwrites record k with the first recordSize() bytes of `record`.
+    void writeAt(std::int64_t k, const QByteArray& record);
+    // Writes `record` at index count(), counted inside the lock; returns that index.
+    std::int64_t append(const QByteArray& record);
+
+    // Sequential reading from the current index, for whole-file scans.
+    bool atEnd() const;
+    void readNext(QByteArray& record);
+    std::int64_t currentIndex() const { return m_current; }
+    void rewind() { m_current = 0; }
+
+    // Test hook: lets a test show what happens to concurrent appends without
+    // the lock. Never switched off by the program itself.
+    void setLocking(bool enabled) { m_locking = enabled; }
+
+private:
+    void requireOpen() const;
+    void lockForWriting();
+    void unlock();
+    void writeRecord(std::int64_t k, const QByteArray& record);
+    void fillReadAhead(std::int64_t k);
+
+    int m_fd = -1;
+    int m_recordSize = 0;
+    std::int64_t m_current = 0;
+    QString m_path;
+    bool m_locking = true;
+
+    // Sequential scans read many records per system call.
+    QByteArray m_ahead;
+    std::int64_t m_aheadFirst = 0;
+    std::int64_t m_aheadCount = 0;
+    std::int64_t m_scanEnd = -1;
+};

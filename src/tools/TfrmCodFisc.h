@@ -1,0 +1,9 @@
+#pragma once
+
+#include "shell/WindowKinds.h"
+
+class TfrmCodFisc final : public Dialog {
+    Q_OBJECT
+public:
+    explicit TfrmCodFisc(AppContext& ctx, QWidget* owner = nullptr);
+};

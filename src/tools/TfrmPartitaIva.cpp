@@ -1,0 +1,6 @@
+#include "TfrmPartitaIva.h"
+
+TfrmPartitaIva::TfrmPartitaIva(AppContext& ctx, QWidget* owner)
+    : Dialog(ctx, owner, QStringLiteral("frmPartitaIva"), QString::fromUtf8(" Controllo partita IVA"), QSize(480, 254))
+{
+}

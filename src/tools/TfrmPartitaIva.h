@@ -1,0 +1,9 @@
+#pragma once
+
+#include "shell/WindowKinds.h"
+
+class TfrmPartitaIva final : public Dialog {
+    Q_OBJECT
+public:
+    explicit TfrmPartitaIva(AppContext& ctx, QWidget* owner = nullptr);
+};

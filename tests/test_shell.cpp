@@ -1,0 +1,460 @@
+#include "support/TestSupport.h"
+
+#include "retrieval/TfrmDaRegistrare.h"
+#include "screens/TfrmAltri.h"
+#include "screens/TfrmAtti.h"
+#include "screens/TfrmMenuProtocollo.h"
+#include "screens/TfrmProtocollo.h"
+#include "shell/FascivoApplication.h"
+#include "shell/ScreenConventions.h"
+#include "shell/TMisc.h"
+#include "shell/TfrmAvvio.h"
+#include "shell/TfrmPassword.h"
+#include "shell/Widgets.h"
+#include "storage/ArchiveFile.h"
+#include "storage/RecordLayout.h"
+
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// A screen built only to exercise the interaction rules.
+struct Fixture {
+    explicit Fixture(const conventions::ScreenTable& table)
+    {
+        window.setObjectName(QStringLiteral("frmProva"));
+        window.resize(600, 300);
+        auto edit = [this](const char* name, int y) {
+            auto* e = new QLineEdit(&window);
+            e->setObjectName(QString::fromLatin1(name));
+            e->setGeometry(20, y, 200, 22);
+            return e;
+        };
+        first = edit("txtPrimo", 20);
+        second = edit("txtSecondo", 60);
+        date = edit("txtData", 100);
+        digits = edit("txtCifre", 140);
+        hinted = new QPushButton(QStringLiteral("Salva"), &window);
+        hinted->setObjectName(QStringLiteral("cmdSalva"));
+        hinted->setGeometry(300, 20, 80, 30);
+        label = new QLabel(QStringLiteral("etichetta"), &window);
+        label->setObjectName(QStringLiteral("lblEtichetta"));
+        label->setGeometry(300, 100, 100, 20);
+        surface = new QWidget(&window);
+        surface->setObjectName(QStringLiteral("shpSfondo"));
+        surface->setGeometry(300, 150, 100, 100);
+        panInfo = new QLabel(&window);
+        panInfo->setObjectName(QStringLiteral("panInfo"));
+        panInfo->setGeometry(0, 280, 600, 20);
+        conventions = new ScreenConventions(&window, table, panInfo);
+        missing = conventions->install();
+        conventions->setCalendarOpener([this](QLineEdit* field, const QString& tag) {
+            calendarOpened.append(tag);
+            field->setText(QStringLiteral("05/03/2024"));
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    void move(QWidget* w, QPoint at = QPoint(5, 5)) { QTest::mouseMove(w, at); }
+
+    QWidget window;
+    QLineEdit *first, *second, *date, *digits;
+    QPushButton* hinted;
+    QLabel* label;
+    QWidget* surface;
+    QLabel* panInfo;
+    ScreenConventions* conventions;
+    QStringList missing;
+    QStringList calendarOpened;
+};
+
+conventions::ScreenTable fixtureTable()
+{
+    conventions::ScreenTable t;
+    t.screen = QStringLiteral("TfrmProva");
+    t.idleText = QStringLiteral("Pronto.");
+    t.hints = {{QStringLiteral("cmdSalva"), QStringLiteral("Salva la scheda.")},
+               {QStringLiteral("txtData"), conventions::kCalendarHint}};
+    t.blanking = {QStringLiteral("shpSfondo")};
+    t.highlight = conventions::Highlight::Halo;
+    t.highlighted = {QStringLiteral("txtPrimo"), QStringLiteral("txtSecondo"), QStringLiteral("txtData")};
+    t.enterChains = {{QStringLiteral("txtPrimo"), QStringLiteral("txtSecondo"), QStringLiteral("txtData")},
+                     {QStringLiteral("txtCifre"), QStringLiteral("cmdSalva")}};
+    t.calendarFields = {{QStringLiteral("txtData"), QStringLiteral("dataprova")}};
+    t.digitOnly = {QStringLiteral("txtCifre")};
+    return t;
+}
+
+bool fixedWindow(QWidget* w) { return w->minimumSize() == w->maximumSize(); }
+
+} // namespace
+
+class TestShell final : public QObject {
+    Q_OBJECT
+private slots:
+    void startupCreatesScreensInOrder();
+    void pendingListsReadTheirArchivesAtStartup();
+    void windowKinds();
+    void launcherFlow();
+    void yearSelectionCloseFollowsItsTag();
+    void everyControlHasAnAccessibleName();
+
+    void statusLineHintsAndBlanking();
+    void focusHaloFollowsFocus();
+    void enterChainAndCalendarField();
+    void digitOnlyFieldRefusesTypingAndPaste();
+    void tablesNameOnlyExistingControls();
+    void linkTextColours();
+
+    void shellOpenTargets_data();
+    void shellOpenTargets();
+    void processFormats();
+    void escapedExceptionIsReported();
+};
+
+void TestShell::startupCreatesScreensInOrder()
+{
+    TestEnvironment env;
+    Screens& s = env.createScreens();
+    QStringList classes;
+    for (QWidget* w : s.all()) {
+        classes.append(QString::fromLatin1(w->metaObject()->className()));
+        QVERIFY2(!w->isVisible(), w->metaObject()->className());
+    }
+    const QStringList expected{
+        "TfrmPassword",        "TfrmAvvio",         "TfrmAllegaCartella", "TfrmAltri",
+        "TfrmAtti",            "TfrmCalendario",    "TfrmCambiaPassword", "TfrmCodFisc",
+        "TfrmDaCompletare",    "TfrmDaRegistrare",  "TfrmExpAltri",       "TfrmExpAtti",
+        "TfrmExpProtocollo",   "TfrmGuida",         "TfrmInfo",           "TfrmMenuProtocollo",
+        "TfrmNumerazione",     "TfrmPartitaIva",    "TfrmProtocollo",     "TfrmRiepProtocollo",
+        "TfrmSplash",          "TfrmStampaAltri",   "TfrmStampaAtto",     "TfrmStampaProtocollo",
+        "TfrmTrovaAltri",      "TfrmTrovaAtti",     "TfrmTrovaProtocollo"};
+    QCOMPARE(classes, expected);
+    // The pending lists leave both archives in the folder, empty.
+    QVERIFY(QFile::exists(env.file("Atti.pro")));
+    QVERIFY(QFile::exists(env.file("Altri_Documenti.pro")));
+    QCOMPARE(QFileInfo(env.file("Atti.pro")).size(), 0);
+    QCOMPARE(QFileInfo(env.file("Altri_Documenti.pro")).size(), 0);
+    QVERIFY(env.dialogs.opened.isEmpty());
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
+void TestShell::pendingListsReadTheirArchivesAtStartup()
+{
+    TestEnvironment env;
+    {
+        ArchiveFile f;
+        f.open(env.file("Atti.pro"), 3777);
+        Record r(layouts::deeds());
+        for (const QString& flag : {QStringLiteral("No"), QStringLiteral("Sì"), QString(), QStringLiteral("Sì")}) {
+            r.setText(QStringLiteral("chkDaRegistrare"), flag);
+            f.append(r.bytes());
+        }
+        f.close();
+    }
+    Screens& s = env.createScreens();
+    QCOMPARE(s.frmDaRegistrare->pendingPositions(), (QList<std::int64_t>{2, 4}));
+}
+
+void TestShell::windowKinds()
+{
+    TestEnvironment env;
+    Screens& s = env.createScreens();
+    for (QWidget* w : s.all()) {
+        const QString name = QString::fromLatin1(w->metaObject()->className());
+        QVERIFY2(w->windowTitle().startsWith(QLatin1Char(' ')), qPrintable(name));
+        QCOMPARE(w->accessibleName(), w->windowTitle());
+        QCOMPARE(w->objectName(), QStringLiteral("frm") + name.mid(4));
+        if (auto* full = qobject_cast<FullScreen*>(w)) {
+            QCOMPARE(full->container()->size(), QSize(995, 692));
+            QVERIFY2(!fixedWindow(w), qPrintable(name));
+        } else {
+            QVERIFY2(fixedWindow(w), qPrintable(name));
+            QVERIFY2(!(w->windowFlags() & Qt::WindowCloseButtonHint), qPrintable(name));
+            QVERIFY2(w->windowFlags() & Qt::CustomizeWindowHint, qPrintable(name));
+        }
+        if (auto* d = qobject_cast<Dialog*>(w))
+            QCOMPARE(d->lblMemory()->text(), QStringLiteral("lblMemory"));
+    }
+    QCOMPARE(s.frmPassword->size(), QSize(388, 405));
+}
+
+void TestShell::launcherFlow()
+{
+    TestEnvironment env;
+    env.installPasswordFile();
+    Screens& s = env.createScreens();
+    s.frmPassword->show();
+    s.frmPassword->txtPassword->setText(QStringLiteral("PortonediEntra"));
+    s.frmPassword->cmdOK->click();
+    TfrmAvvio* launcher = s.frmAvvio;
+    QVERIFY(launcher->isVisible());
+    QVERIFY(!s.frmPassword->isVisible());
+
+    const struct {
+        PictureButton* control;
+        QWidget* target;
+    } tiles[] = {{launcher->imgAtti, s.frmAtti},     {launcher->btnAtti, s.frmAtti},
+                 {launcher->infAtti, s.frmAtti},     {launcher->imgAltri, s.frmAltri},
+                 {launcher->btnAltri, s.frmAltri},   {launcher->infAltri, s.frmAltri}};
+    for (const auto& t : tiles) {
+        t.control->click();
+        QVERIFY2(t.target->isVisible(), qPrintable(t.control->objectName()));
+        QVERIFY(!launcher->isVisible());
+        t.target->close(); // the title bar, or the screen's exit button
+        QVERIFY(!t.target->isVisible());
+        QVERIFY(launcher->isVisible());
+    }
+
+    launcher->imgSito->click();
+    QCOMPARE(env.opener.urls.size(), 1);
+    QCOMPARE(env.opener.urls[0].scheme(), QStringLiteral("https"));
+
+    QCOMPARE(env.endProgramCalls, 0);
+    launcher->imgEsci->click();
+    QCOMPARE(env.endProgramCalls, 1);
+    launcher->close();
+    QCOMPARE(env.endProgramCalls, 2);
+}
+
+void TestShell::yearSelectionCloseFollowsItsTag()
+{
+    TestEnvironment env;
+    Screens& s = env.createScreens();
+    s.frmAvvio->showMaximized();
+    s.frmAvvio->imgPosta->click();
+    TfrmMenuProtocollo* year = s.frmMenuProtocollo;
+    QVERIFY(year->isVisible());
+    QCOMPARE(year->lblMemory()->text(), QStringLiteral("avvio"));
+    year->close();
+    QVERIFY(s.frmAvvio->isVisible());
+    QVERIFY(!s.frmProtocollo->isVisible());
+
+    s.frmAvvio->btnPosta->click();
+    QCOMPARE(year->lblMemory()->text(), QStringLiteral("avvio"));
+    year->lblMemory()->setText(QStringLiteral(" protocollo "));
+    year->close();
+    QVERIFY(s.frmProtocollo->isVisible());
+    QVERIFY(!s.frmAvvio->isVisible());
+    s.frmProtocollo->close();
+    QVERIFY(s.frmAvvio->isVisible());
+}
+
+void TestShell::everyControlHasAnAccessibleName()
+{
+    TestEnvironment env;
+    Screens& s = env.createScreens();
+    for (QWidget* w : s.all())
+        QVERIFY2(unnamedControls(w).isEmpty(),
+                 qPrintable(w->objectName() + QStringLiteral(": ") + unnamedControls(w).join(QLatin1Char(' '))));
+    QCOMPARE(s.frmPassword->findChild<QLabel*>(QStringLiteral("lblRigo05"))->buddy(), s.frmPassword->txtPassword);
+    QCOMPARE(s.frmPassword->txtPassword->accessibleName(), QStringLiteral("Immetti la password e premi OK."));
+    for (PictureButton* b : s.frmAvvio->findChildren<PictureButton*>()) {
+        QVERIFY(!b->accessibleName().isEmpty());
+        QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+    }
+}
+
+void TestShell::statusLineHintsAndBlanking()
+{
+    Fixture f(fixtureTable());
+    QCOMPARE(f.panInfo->text(), QStringLiteral("Pronto."));
+    f.move(f.label); // no hint, no blanking: unchanged
+    QCOMPARE(f.panInfo->text(), QStringLiteral("Pronto."));
+    f.move(f.hinted);
+    QCOMPARE(f.panInfo->text(), QStringLiteral("Salva la scheda."));
+    QCOMPARE(f.hinted->toolTip(), QStringLiteral("Salva la scheda."));
+    QCOMPARE(f.hinted->accessibleDescription(), QStringLiteral("Salva la scheda."));
+    f.move(f.first); // an edit without a hint leaves the line as it was
+    QCOMPARE(f.panInfo->text(), QStringLiteral("Salva la scheda."));
+    f.move(f.surface);
+    QCOMPARE(f.panInfo->text(), QString());
+    f.move(f.hinted);
+    f.move(&f.window, QPoint(590, 10)); // the window itself blanks
+    QCOMPARE(f.panInfo->text(), QString());
+}
+
+void TestShell::focusHaloFollowsFocus()
+{
+    Fixture f(fixtureTable());
+    auto* haloFirst = f.window.findChild<QWidget*>(QStringLiteral("effPrimo"));
+    auto* haloSecond = f.window.findChild<QWidget*>(QStringLiteral("effSecondo"));
+    QVERIFY(haloFirst && haloSecond);
+    QCOMPARE(haloFirst->geometry(), QRect(16, 16, 208, 30));
+    QVERIFY(!haloFirst->isVisible() || f.first->hasFocus());
+    f.first->setFocus();
+    QTRY_VERIFY(haloFirst->isVisible());
+    QVERIFY(!haloSecond->isVisible());
+    f.second->setFocus();
+    QTRY_VERIFY(haloSecond->isVisible());
+    QVERIFY(!haloFirst->isVisible());
+    f.second->move(40, 200);
+    QCOMPARE(haloSecond->geometry(), QRect(36, 196, 208, 30));
+}
+
+void TestShell::enterChainAndCalendarField()
+{
+    Fixture f(fixtureTable());
+    QVERIFY(f.date->isReadOnly());
+    f.first->setFocus();
+    QTest::keyClick(f.first, Qt::Key_Return);
+    QTRY_VERIFY(f.second->hasFocus());
+    QTest::keyClick(f.second, Qt::Key_Enter);
+    QTRY_VERIFY(f.date->hasFocus());
+    QVERIFY(f.calendarOpened.isEmpty());
+    // Enter in a calendar field opens the calendar instead of moving on.
+    QTest::keyClick(f.date, Qt::Key_Return);
+    QCOMPARE(f.calendarOpened, QStringList{"dataprova"});
+    QCOMPARE(f.date->text(), QStringLiteral("05/03/2024"));
+    QVERIFY(f.date->hasFocus());
+    QTest::keyClick(f.date, Qt::Key_Backspace);
+    QCOMPARE(f.date->text(), QString());
+    QCOMPARE(f.calendarOpened.size(), 1);
+    f.date->setText(QStringLiteral("01/01/2020"));
+    QTest::keyClick(f.date, Qt::Key_Delete);
+    QCOMPARE(f.date->text(), QString());
+    QTest::keyClick(f.date, Qt::Key_A);
+    QCOMPARE(f.calendarOpened.size(), 2);
+    QCOMPARE(f.date->toolTip(), conventions::kCalendarHint);
+}
+
+void TestShell::digitOnlyFieldRefusesTypingAndPaste()
+{
+    Fixture f(fixtureTable());
+    f.digits->setFocus();
+    QTest::keyClicks(f.digits, QStringLiteral("2a0 2/6"));
+    QCOMPARE(f.digits->text(), QStringLiteral("2026"));
+    QTest::keyClick(f.digits, Qt::Key_Left);
+    QTest::keyClick(f.digits, Qt::Key_Backspace);
+    QCOMPARE(f.digits->text(), QStringLiteral("206"));
+    QTest::keyClick(f.digits, Qt::Key_Right);
+    QTest::keyClick(f.digits, Qt::Key_Backspace);
+    QCOMPARE(f.digits->text(), QStringLiteral("20"));
+    // Pasted text goes through the same rule.
+    f.digits->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("../x"));
+    f.digits->paste();
+    QCOMPARE(f.digits->text(), QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("1999"));
+    f.digits->paste();
+    QCOMPARE(f.digits->text(), QStringLiteral("1999"));
+    QTest::keyClick(f.digits, Qt::Key_Return);
+    QTRY_VERIFY(f.hinted->hasFocus());
+}
+
+void TestShell::tablesNameOnlyExistingControls()
+{
+    Fixture f(fixtureTable());
+    QVERIFY2(f.missing.isEmpty(), qPrintable(f.missing.join(QLatin1Char(' '))));
+    // Every table the program has is well formed.
+    for (const char* name : {"TfrmProtocollo", "TfrmAtti", "TfrmAltri", "TfrmTrovaAtti", "TfrmNumerazione"}) {
+        const conventions::ScreenTable& t = conventions::tableFor(QString::fromLatin1(name));
+        QCOMPARE(t.screen, QString::fromLatin1(name));
+        for (const QStringList& chain : t.enterChains)
+            QVERIFY(chain.size() >= 2);
+    }
+    QCOMPARE(conventions::tableFor(QStringLiteral("TfrmAtti")).highlighted.size(), 25);
+    QCOMPARE(conventions::tableFor(QStringLiteral("TfrmAltri")).highlighted.size(), 21);
+    QCOMPARE(conventions::tableFor(QStringLiteral("TfrmProtocollo")).highlighted.size(), 18);
+}
+
+void TestShell::linkTextColours()
+{
+    QWidget window;
+    auto* link = new LinkLabel(QStringLiteral("lnkWeb"), QStringLiteral("www.fascivo.it"), &window);
+    link->setGeometry(10, 10, 200, 20);
+    auto* icon = new QWidget(&window);
+    icon->setGeometry(220, 10, 20, 20);
+    link->addPartner(icon);
+    int activations = 0;
+    QObject::connect(link, &LinkLabel::activated, [&] { ++activations; });
+    window.show();
+    const auto colour = [link] { return link->palette().color(QPalette::WindowText); };
+    QCOMPARE(colour(), LinkLabel::kRest);
+    QTest::mousePress(icon, Qt::LeftButton);
+    QCOMPARE(colour(), LinkLabel::kPressed);
+    QTest::mouseRelease(icon, Qt::LeftButton);
+    QCOMPARE(colour(), LinkLabel::kRest);
+    QCOMPARE(activations, 1);
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(activations, 2);
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+}
+
+void TestShell::shellOpenTargets_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QUrl>("url");
+    QTest::newRow("quoted path with blanks")
+        << "\"/opt/Fascivo/Documenti_Allegati/lettera del 3 maggio.pdf\""
+        << QUrl::fromLocalFile("/opt/Fascivo/Documenti_Allegati/lettera del 3 maggio.pdf");
+    QTest::newRow("mail link") << "\"mailto:info@fascivo.it?subject=Software Fascivo&body=Salve\""
+                               << QUrl("mailto:info@fascivo.it?subject=Software Fascivo&body=Salve",
+                                       QUrl::TolerantMode);
+    QTest::newRow("web address") << "https://www.fascivo.it" << QUrl("https://www.fascivo.it");
+    QTest::newRow("bare www") << "www.fascivo.it" << QUrl("https://www.fascivo.it");
+}
+
+void TestShell::shellOpenTargets()
+{
+    QFETCH(QString, text);
+    QFETCH(QUrl, url);
+    RecordingOpener opener;
+    TMisc misc(opener);
+    misc.Open(text);
+    QCOMPARE(opener.urls.size(), 1);
+    QCOMPARE(opener.urls[0], url);
+}
+
+void TestShell::processFormats()
+{
+    formats::apply();
+    QCOMPARE(formats::dateText(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
+    QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
+}
+
+namespace {
+class Thrower final : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("guasto");
+        return QObject::event(e);
+    }
+};
+} // namespace
+
+void TestShell::escapedExceptionIsReported()
+{
+    auto* app = qobject_cast<FascivoApplication*>(qApp);
+    QVERIFY(app);
+    QStringList reports;
+    app->setErrorReport([&](const QString& text) { reports.append(text); });
+    Thrower thrower;
+    QEvent event(QEvent::User);
+    QCOMPARE(QCoreApplication::sendEvent(&thrower, &event), false);
+    QCOMPARE(reports, QStringList{"guasto"});
+    // And the program goes on delivering events.
+    QEvent again(QEvent::User);
+    QCoreApplication::sendEvent(&thrower, &again);
+    QCOMPARE(reports.size(), 2);
+    app->setErrorReport({});
+}
+
+int main(int argc, char** argv)
+{
+    setUpBeforeApplication();
+    FascivoApplication app(argc, argv);
+    setUpToolkit(app);
+    TestShell test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_shell.moc"
