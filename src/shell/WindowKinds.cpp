@@ -4,6 +4,7 @@
 #include "TfrmAvvio.h"
 #include "storage/FieldCodec.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -16,6 +17,25 @@ namespace {
 
 constexpr Qt::WindowFlags kFixedWindow =
     Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+
+// Full screens and the login pair are plain top-level widgets; assistive
+// technology should still see them as application windows, as it sees dialogs.
+QAccessibleInterface* windowAccessible(const QString& className, QObject* object)
+{
+    if ((className == QLatin1String("FullScreen") || className == QLatin1String("LoginWindow")) &&
+        object->isWidgetType() && static_cast<QWidget*>(object)->isWindow())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+void registerWindowAccessibility()
+{
+    static const bool registered = [] {
+        QAccessible::installFactory(windowAccessible);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
 
 void centreOnScreen(QWidget* w)
 {
@@ -32,6 +52,7 @@ void centreOnScreen(QWidget* w)
 FullScreen::FullScreen(AppContext& ctx, const QString& objectName, const QString& caption)
     : QWidget(nullptr, Qt::Window), m_ctx(ctx)
 {
+    registerWindowAccessibility();
     setObjectName(objectName);
     setWindowTitle(caption);
     setAccessibleName(caption);
@@ -94,6 +115,7 @@ void FullScreen::closeEvent(QCloseEvent* event)
 LoginWindow::LoginWindow(AppContext& ctx, const QString& objectName, const QString& caption, QSize clientSize)
     : QWidget(nullptr, Qt::Window | kFixedWindow), m_ctx(ctx)
 {
+    registerWindowAccessibility();
     setObjectName(objectName);
     setWindowTitle(caption);
     setAccessibleName(caption);
