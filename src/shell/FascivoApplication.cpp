@@ -51,5 +51,9 @@ void setUpToolkit(QApplication& app)
     QFont::insertSubstitutions(QStringLiteral("Courier New"),
                                {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
     QFont::insertSubstitutions(QStringLiteral("Verdana"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    // The artwork names its fonts as one list, which the SVG renderer takes
+    // for a single family name.
+    QFont::insertSubstitutions(QStringLiteral("DejaVu Sans, Liberation Sans, Arial, sans-serif"),
+                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
 }

@@ -99,7 +99,7 @@ void TfrmPassword::cmdOKClick()
         return;
     }
     if (stored == password::normalised(txtPassword->text())) {
-        ctx.screens->frmAvvio->showMaximized();
+        ctx.screens->frmAvvio->present();
         hide();
         return;
     }

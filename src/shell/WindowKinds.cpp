@@ -71,15 +71,23 @@ FullScreen::FullScreen(AppContext& ctx, const QString& objectName, const QString
     grid->setColumnStretch(2, 1);
 }
 
-void FullScreen::switchTo(QWidget* target)
+void FullScreen::present()
 {
-    target->showMaximized();
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (s)
+        setGeometry(s->availableGeometry());
+    showMaximized();
+}
+
+void FullScreen::switchTo(FullScreen* target)
+{
+    target->present();
     hide();
 }
 
 void FullScreen::returnToLauncher()
 {
-    m_ctx.screens->frmAvvio->showMaximized();
+    m_ctx.screens->frmAvvio->present();
     hide();
 }
 

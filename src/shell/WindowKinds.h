@@ -20,8 +20,12 @@ public:
     QWidget* container() const { return m_container; }
     AppContext& context() const { return m_ctx; }
 
+    // Shows the screen maximised, filling the screen's available area even
+    // where no window manager maximises it.
+    void present();
+
     // Shows `target` maximised, then hides this screen.
-    void switchTo(QWidget* target);
+    void switchTo(FullScreen* target);
     // Shows the launcher; the screen itself is being closed or hidden.
     void returnToLauncher();
 
