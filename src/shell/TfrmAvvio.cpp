@@ -61,7 +61,7 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx) : FullScreen(ctx, QStringLiteral("frmAvvio
     imgCopyright = button("imgCopyright", ":/icons/copyright.svg", QStringLiteral("Informazioni sull'autore di Fascivo"),
                           {12, 632, 48, 48});
     imgSito = button("imgSito", ":/launcher/sito.svg", QStringLiteral("Visita il sito www.fascivo.it"),
-                     {287, 640, 420, 32});
+                     {407, 640, 180, 32});
     imgEsci = button("imgEsci", ":/icons/esci.svg", QStringLiteral("Esci dal programma"), {935, 632, 48, 48});
     for (PictureButton* b : {imgInfo, imgGuida, imgCopyright, imgSito, imgEsci})
         b->setToolTip(b->accessibleName());
