@@ -41,6 +41,7 @@ private slots:
     void readOnlyFileIsNotReplaced();
     void readOnlyFolderCreatesNothing();
     void settingsReadNeverFails();
+    void damagedFileIsReadAndKept();
 };
 
 void TestSettings::missingFileReadsEmpty()
@@ -186,6 +187,22 @@ void TestSettings::settingsReadNeverFails()
     Settings settings(dir.path() + "/");
     QCOMPARE(settings.readSetting("Protocollo Documenti", "Ufficio"), QString());
     QVERIFY_THROWS_EXCEPTION(StorageError, IniFile(dir.filePath("Sintoria.ini")).value("A", "b"));
+}
+
+void TestSettings::damagedFileIsReadAndKept()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Sintoria.ini");
+    // Binary rubbish, a section without its bracket, a line without '='.
+    const QByteArray damaged("\x00\xFF\xFE[Protocollo Documenti\r\nUfficio\r\n\x01=\x02\r\n", 34);
+    put(path, damaged);
+    Settings settings(dir.path() + "/");
+    QCOMPARE(settings.readSetting("Protocollo Documenti", "Ufficio"), QString());
+    QCOMPARE(bytesOf(path), damaged);
+    settings.writeSetting("Protocollo Documenti", "Ufficio", "A");
+    // The rubbish stays as it was; the value goes into a section of its own.
+    QVERIFY(bytesOf(path).startsWith(damaged));
+    QCOMPARE(settings.readSetting("Protocollo Documenti", "Ufficio"), QStringLiteral("A"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -16,6 +16,7 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,7 @@ class TestShell final : public QObject {
 private slots:
     void startupCreatesScreensInOrder();
     void pendingListsReadTheirArchivesAtStartup();
+    void readOnlyProgramFolderAtStartup();
     void windowKinds();
     void launcherFlow();
     void yearSelectionCloseFollowsItsTag();
@@ -114,6 +116,7 @@ private slots:
     void shellOpenTargets_data();
     void shellOpenTargets();
     void processFormats();
+    void virtualKeyCodes();
     void escapedExceptionIsReported();
 };
 
@@ -159,6 +162,20 @@ void TestShell::pendingListsReadTheirArchivesAtStartup()
     }
     Screens& s = env.createScreens();
     QCOMPARE(s.frmDaRegistrare->pendingPositions(), (QList<std::int64_t>{2, 4}));
+}
+
+void TestShell::readOnlyProgramFolderAtStartup()
+{
+    TestEnvironment env;
+    ReadOnlyGuard guard(env.folder());
+    if (!guard.active())
+        QSKIP("this machine cannot make a folder read-only");
+    // The pending lists cannot create their archives: start-up goes on quietly.
+    Screens& s = env.createScreens();
+    QCOMPARE(s.all().size(), 27);
+    QVERIFY(s.frmDaRegistrare->pendingPositions().isEmpty());
+    QVERIFY(env.messages.shown.isEmpty());
+    QVERIFY(QDir(env.folder()).entryList(QDir::Files).isEmpty());
 }
 
 void TestShell::windowKinds()
@@ -417,6 +434,17 @@ void TestShell::processFormats()
     formats::apply();
     QCOMPARE(formats::dateText(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
     QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
+}
+
+void TestShell::virtualKeyCodes()
+{
+    QCOMPARE(vk::fromQtKey(Qt::Key_Return), 13);
+    QCOMPARE(vk::fromQtKey(Qt::Key_Enter), 13);
+    QCOMPARE(vk::fromQtKey(Qt::Key_Backspace), 8);
+    QCOMPARE(vk::fromQtKey(Qt::Key_Delete), 46);
+    QCOMPARE(vk::fromQtKey(Qt::Key_Left), 37);
+    QCOMPARE(vk::fromQtKey(Qt::Key_Right), 39);
+    QCOMPARE(vk::fromQtKey(Qt::Key_A), 0);
 }
 
 namespace {
