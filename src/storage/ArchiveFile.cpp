@@ -85,46 +85,44 @@ void ArchiveFile::readAt(std::int64_t k, QByteArray& record)
     if (k < 0)
         throw StorageError(QStringLiteral("negative record index"));
     record.resize(m_recordSize);
-    const off_t offset = static_cast<off_t>(k) * m_recordSize;
-    qsizetype done = 0;
-    while (done < m_recordSize) {
-        const ssize_t n = ::pread(m_fd, record.data() + done, m_recordSize - done, offset + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw StorageError(describe(QStringLiteral("cannot read"), m_path, errno), errno);
-        if (n == 0)
-            throw StorageError(QStringLiteral("read beyond the end of %1").arg(m_path));
-        done += n;
-    }
+    if (readFully(record.data(), m_recordSize, k * m_recordSize) != m_recordSize)
+        throw StorageError(QStringLiteral("read beyond the end of %1").arg(m_path));
     m_current = k + 1;
 }
 
-void ArchiveFile::lockForWriting()
+void ArchiveFile::setWriteLock(short type)
 {
     if (!m_locking)
         return;
     struct flock lock {};
-    lock.l_type = F_WRLCK;
+    lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = kLockOffset;
     lock.l_len = 1;
+    if (type == F_UNLCK) {
+        ::fcntl(m_fd, F_OFD_SETLK, &lock);
+        return;
+    }
     while (::fcntl(m_fd, F_OFD_SETLKW, &lock) != 0) {
         if (errno != EINTR)
             throw StorageError(describe(QStringLiteral("cannot lock"), m_path, errno), errno);
     }
 }
 
-void ArchiveFile::unlock()
+qsizetype ArchiveFile::readFully(char* dest, qsizetype length, std::int64_t offset)
 {
-    if (!m_locking)
-        return;
-    struct flock lock {};
-    lock.l_type = F_UNLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kLockOffset;
-    lock.l_len = 1;
-    ::fcntl(m_fd, F_OFD_SETLK, &lock);
+    qsizetype done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(m_fd, dest + done, static_cast<size_t>(length - done), static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw StorageError(describe(QStringLiteral("cannot read"), m_path, errno), errno);
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
 }
 
 void ArchiveFile::writeRecord(std::int64_t k, const QByteArray& record)
@@ -152,29 +150,29 @@ void ArchiveFile::writeAt(std::int64_t k, const QByteArray& record)
     requireOpen();
     if (k < 0)
         throw StorageError(QStringLiteral("negative record index"));
-    lockForWriting();
+    setWriteLock(F_WRLCK);
     try {
         writeRecord(k, record);
     } catch (...) {
-        unlock();
+        setWriteLock(F_UNLCK);
         throw;
     }
-    unlock();
+    setWriteLock(F_UNLCK);
 }
 
 std::int64_t ArchiveFile::append(const QByteArray& record)
 {
     requireOpen();
-    lockForWriting();
+    setWriteLock(F_WRLCK);
     std::int64_t k = 0;
     try {
         k = count();
         writeRecord(k, record);
     } catch (...) {
-        unlock();
+        setWriteLock(F_UNLCK);
         throw;
     }
-    unlock();
+    setWriteLock(F_UNLCK);
     return k;
 }
 
@@ -194,18 +192,7 @@ void ArchiveFile::fillReadAhead(std::int64_t k)
     const std::int64_t perBlock = std::max<std::int64_t>(1, kReadAheadBytes / m_recordSize);
     const std::int64_t want = std::min(perBlock, total - k);
     m_ahead.resize(want * m_recordSize);
-    const off_t offset = static_cast<off_t>(k) * m_recordSize;
-    qsizetype done = 0;
-    while (done < m_ahead.size()) {
-        const ssize_t n = ::pread(m_fd, m_ahead.data() + done, m_ahead.size() - done, offset + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw StorageError(describe(QStringLiteral("cannot read"), m_path, errno), errno);
-        if (n == 0)
-            break;
-        done += n;
-    }
+    const qsizetype done = readFully(m_ahead.data(), m_ahead.size(), k * m_recordSize);
     m_aheadFirst = k;
     m_aheadCount = done / m_recordSize;
     if (m_aheadCount == 0)

@@ -54,8 +54,8 @@ public:
 
 private:
     void requireOpen() const;
-    void lockForWriting();
-    void unlock();
+    void setWriteLock(short type);
+    qsizetype readFully(char* dest, qsizetype length, std::int64_t offset);
     void writeRecord(std::int64_t k, const QByteArray& record);
     void fillReadAhead(std::int64_t k);
 
