@@ -2,7 +2,10 @@
 
 #include "shell/WindowKinds.h"
 
+class PictureButton;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 
 // The register's year selection. Its caller tag says where closing leads:
 // "avvio" back to the launcher, "protocollo" on to the register screen.
@@ -12,6 +15,20 @@ public:
     explicit TfrmMenuProtocollo(AppContext& ctx);
 
     QLabel* lblMemory() const { return m_lblMemory; }
+
+    QLabel* lblInfo = nullptr;
+    QLabel* intAnnoPreventivi = nullptr;
+    QLabel* titAnnoPreventivi = nullptr;
+    QLineEdit* txtAnnoPreventivi = nullptr;
+    QPushButton* btnApriPreventivi = nullptr;
+    PictureButton* imgGuida = nullptr;
+    PictureButton* imgEsci = nullptr;
+
+    void btnApriPreventiviClick();
+    void imgEsciClick();
+
+    static inline const QString kYearWarning =
+        QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.");
 
 protected:
     void formShow() override;

@@ -1,10 +1,320 @@
 #include "TfrmProtocollo.h"
 
-#include "shell/TfrmAvvio.h"
+#include "Numbering.h"
+#include "TfrmNumerazione.h"
+#include "shell/Widgets.h"
+#include "storage/ArchiveFile.h"
+#include "storage/FieldCodec.h"
+#include "storage/Settings.h"
+#include "storage/StorageError.h"
 
-TfrmProtocollo::TfrmProtocollo(AppContext& ctx) : FullScreen(ctx, QStringLiteral("frmProtocollo"), QStringLiteral(" Fascivo - Protocollo Posta"))
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+RecordScreenSetup registerSetup()
 {
-    formats::apply();
+    RecordScreenSetup s;
+    s.screenClass = QStringLiteral("TfrmProtocollo");
+    s.layout = &layouts::mailRegister();
+    s.mandatory = {
+        {{QStringLiteral("txtNumero")},
+         QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il numero di protocollo del "
+                        "documento.")},
+        {{QStringLiteral("txtDataReg")},
+         QStringLiteral(
+             "Attenzione: per salvare la scheda è necessario indicare la data di registrazione del "
+             "documento.")},
+        {{QStringLiteral("txtCategoria")},
+         QStringLiteral(
+             "Attenzione: per salvare la scheda è necessario indicare la categoria del documento.")},
+        {{QStringLiteral("txtOggetto")},
+         QStringLiteral("Attenzione: per salvare la scheda è necessario indicare l'oggetto del documento.")},
+        {{QStringLiteral("optEntrata"), QStringLiteral("optUscita"), QStringLiteral("optInterna")},
+         QStringLiteral(
+             "Attenzione: per salvare la scheda è necessario indicare la tipologia di posta (in entrata, "
+             "in uscita o interna).")},
+    };
+    s.keptOnClear = {QStringLiteral("txtUfficio"), QStringLiteral("txtOperatore")};
+    s.firstField = QStringLiteral("txtNumero");
+    s.clearControl = QStringLiteral("imgCancella01");
+    return s;
 }
 
-void TfrmProtocollo::formClose() { returnToLauncher(); }
+// Colours of the card's sections.
+const QColor kPanel(0xFFC8D6E3u);
+const QColor kBox(0xFFFFFFFFu);
+const QColor kBoxBorder(0xFF9DB7CFu);
+const QColor kSectionTop(0xFFE6EEF7u);
+const QColor kSectionBorder(0xFFB4C8DCu);
+const QColor kAccent(0xFF3030DDu);
+
+QLabel* hiddenLabel(const char* name, const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->hide();
+    return l;
+}
+
+} // namespace
+
+TfrmProtocollo::TfrmProtocollo(AppContext& ctx)
+    : RecordScreen(ctx, QStringLiteral("frmProtocollo"), QStringLiteral(" Fascivo - Protocollo Posta"),
+                   registerSetup())
+{
+    imgCancella01 = clearCopyControl;
+    txtNumero = edit(QStringLiteral("txtNumero"));
+    txtDataReg = edit(QStringLiteral("txtDataReg"));
+    txtUfficio = edit(QStringLiteral("txtUfficio"));
+    txtOperatore = edit(QStringLiteral("txtOperatore"));
+    txtCategoria = edit(QStringLiteral("txtCategoria"));
+    txtCollocazione = edit(QStringLiteral("txtCollocazione"));
+    txtOggetto = edit(QStringLiteral("txtOggetto"));
+    txtDataSpe = edit(QStringLiteral("txtDataSpe"));
+    txtDataRic = edit(QStringLiteral("txtDataRic"));
+    txtFormato = edit(QStringLiteral("txtFormato"));
+    txtPagine = edit(QStringLiteral("txtPagine"));
+    txtRiferimenti = edit(QStringLiteral("txtRiferimenti"));
+    txtNote = edit(QStringLiteral("txtNote"));
+    txtMittente = edit(QStringLiteral("txtMittente"));
+    txtRecapitoMit = edit(QStringLiteral("txtRecapitoMit"));
+    txtDestinatario = edit(QStringLiteral("txtDestinatario"));
+    txtRecapitoDes = edit(QStringLiteral("txtRecapitoDes"));
+
+    QWidget* pan = container();
+    lblFile = hiddenLabel("lblFile", QString(), pan);
+    lblInizio = hiddenLabel("lblInizio", QStringLiteral("1"), pan);
+    lblSolare = hiddenLabel("lblSolare", QStringLiteral("ANNO"), pan);
+
+    addSurface("shpContainer", {0, 0, kContainerWidth, kContainerHeight}, kPanel, QColor(), QColor(), 8);
+    buildToolbar();
+    buildCard();
+    finishControls();
+
+    const QList<QWidget*> tabOrder = {
+        optEntrata,      optUscita,      optInterna,      txtNumero,  txtDataReg,  txtUfficio,
+        txtOperatore,    txtCategoria,   txtCollocazione, txtOggetto, txtDataSpe,  txtDataRic,
+        txtFormato,      txtPagine,      txtRiferimenti,  txtNote,    txtMittente, txtRecapitoMit,
+        txtDestinatario, txtRecapitoDes, txtCopia,        btnSfoglia, btnApri};
+    for (int i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+
+    connect(cmdNumerazione, &PictureButton::clicked, this, &TfrmProtocollo::cmdNumerazioneClick);
+    // cmdRiepilogo is wired once the summary exists.
+}
+
+void TfrmProtocollo::buildToolbar()
+{
+    cmdRiepilogo =
+        toolButton("cmdRiepilogo", ":/icons/riepilogo.svg",
+                   QStringLiteral("Riepilogo dei documenti protocollati in un intervallo di tempo"));
+    cmdNumerazione = toolButton("cmdNumerazione", ":/icons/numerazione.svg",
+                                QStringLiteral("Imposta la numerazione del protocollo"));
+
+    lblPosizione->setStyleSheet(
+        QStringLiteral("#lblPosizione { background: #FFFFFF; border: 1px solid #9DB7CF; border-radius: 4px;"
+                       " color: #1F3F66; }"));
+
+    // Six white boxes across the top, the buttons of each group side by side.
+    constexpr int kIcon = 44;
+    constexpr int kWide = 110;
+    constexpr int kGap = 2;
+    constexpr int kPad = 6;
+    constexpr int kTop = 8;
+    const QList<QList<QWidget*>> groups = {
+        {cmdNuovo, cmdSalva, cmdTrova, cmdRiepilogo},
+        {cmdFile},
+        {cmdStampa},
+        {cmdPrimo, cmdIndietro, lblPosizione, cmdAvanti, cmdUltimo},
+        {cmdEsporta, cmdNumerazione},
+        {cmdGuida, cmdEsci},
+    };
+    auto widthOf = [&](QWidget* w) {
+        if (w == lblPosizione) return 74;
+        return (w == cmdFile || w == cmdStampa) ? kWide : kIcon;
+    };
+    QList<int> boxWidths;
+    int total = 0;
+    for (const auto& g : groups) {
+        int w = 2 * kPad + kGap * (static_cast<int>(g.size()) - 1);
+        for (QWidget* c : g)
+            w += widthOf(c);
+        boxWidths.append(w);
+        total += w;
+    }
+    const int margin = 9;
+    const int between = (kContainerWidth - 2 * margin - total) / (static_cast<int>(groups.size()) - 1);
+    int x = margin;
+    for (int i = 0; i < groups.size(); ++i) {
+        const QByteArray name = QByteArrayLiteral("shpPulsanti0") + QByteArray::number(i + 1);
+        addSurface(name.constData(), {x, kTop, boxWidths[i], kIcon + 2 * kPad}, kBox, QColor(0xFFEAF1F8u),
+                   kBoxBorder, 6);
+        int cx = x + kPad;
+        for (QWidget* c : groups[i]) {
+            if (c == lblPosizione)
+                c->setGeometry(cx, kTop + kPad + 7, widthOf(c), kIcon - 14);
+            else
+                c->setGeometry(cx, kTop + kPad, widthOf(c), kIcon);
+            cx += widthOf(c) + kGap;
+        }
+        x += boxWidths[i] + between;
+    }
+}
+
+void TfrmProtocollo::buildCard()
+{
+    QWidget* pan = container();
+    addSurface("shpBody", {8, 72, 979, 582}, kBox, QColor(), kBoxBorder, 6);
+
+    // The mail type box, and the register's name beside it.
+    panTipo = new QWidget(pan);
+    panTipo->setObjectName(QStringLiteral("panTipo"));
+    panTipo->setGeometry(20, 82, 470, 40);
+    panTipo->setAccessibleName(QStringLiteral("Tipologia di posta"));
+    auto* bkgTipo = new Shape(QStringLiteral("bkgTipo"), panTipo, kSectionTop, kBox, kSectionBorder, 5);
+    bkgTipo->setGeometry(0, 0, 470, 40);
+    auto* envelopes = new Picture(QStringLiteral("icoTipo"), QStringLiteral(":/icons/buste.svg"), panTipo);
+    envelopes->setGeometry(8, 4, 32, 32);
+    optEntrata = new QRadioButton(QStringLiteral("In entrata"), panTipo);
+    optUscita = new QRadioButton(QStringLiteral("In uscita"), panTipo);
+    optInterna = new QRadioButton(QStringLiteral("Interna"), panTipo);
+    int rx = 56;
+    for (auto [radio, name] : {std::pair{optEntrata, "optEntrata"}, std::pair{optUscita, "optUscita"},
+                               std::pair{optInterna, "optInterna"}}) {
+        radio->setObjectName(QString::fromLatin1(name));
+        radio->setFont(makeFont(QStringLiteral("Verdana"), 10, true));
+        radio->setGeometry(rx, 9, 130, 22);
+        radio->setAccessibleName(QStringLiteral("Posta ") + radio->text().toLower());
+        rx += 138;
+    }
+    optInterna->setAccessibleName(QStringLiteral("Documento interno"));
+
+    m_lblTitolo = new QLabel(pan);
+    m_lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
+    m_lblTitolo->setGeometry(500, 82, 475, 40);
+    m_lblTitolo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lblTitolo->setFont(makeFont(QStringLiteral("Verdana"), 15, true));
+    QPalette titlePalette = m_lblTitolo->palette();
+    titlePalette.setColor(QPalette::WindowText, QColor(0xFF1F4E79u));
+    m_lblTitolo->setPalette(titlePalette);
+
+    // Four sections, each a tinted box with a coloured stripe down its left.
+    auto section = [this](int n, QRect r) {
+        const QByteArray bkg = QByteArrayLiteral("bkgSez0") + QByteArray::number(n);
+        const QByteArray sfo = QByteArrayLiteral("sfoSez0") + QByteArray::number(n);
+        addSurface(bkg.constData(), r, kSectionTop, kBox, kSectionBorder, 5);
+        addSurface(sfo.constData(), {r.x() + 1, r.y() + 6, 5, r.height() - 12}, kAccent, QColor(), QColor(),
+                   2);
+    };
+    section(1, {20, 130, 955, 58});
+    placeField(QStringLiteral("txtNumero"), 36, 136, 170);
+    placeField(QStringLiteral("txtDataReg"), 222, 136, 130);
+    placeField(QStringLiteral("txtUfficio"), 368, 136, 290);
+    placeField(QStringLiteral("txtOperatore"), 673, 136, 290);
+
+    section(2, {20, 196, 955, 248});
+    placeField(QStringLiteral("txtCategoria"), 36, 202, 300);
+    placeField(QStringLiteral("txtCollocazione"), 352, 202, 611);
+    placeField(QStringLiteral("txtOggetto"), 36, 250, 927);
+    placeField(QStringLiteral("txtDataSpe"), 36, 298, 110);
+    placeField(QStringLiteral("txtDataRic"), 162, 298, 110);
+    placeField(QStringLiteral("txtFormato"), 288, 298, 505);
+    placeField(QStringLiteral("txtPagine"), 809, 298, 154);
+    placeField(QStringLiteral("txtRiferimenti"), 36, 346, 927);
+    placeField(QStringLiteral("txtNote"), 36, 394, 927);
+
+    section(3, {20, 452, 471, 106});
+    placeField(QStringLiteral("txtMittente"), 36, 458, 443);
+    placeField(QStringLiteral("txtRecapitoMit"), 36, 506, 443);
+    section(4, {504, 452, 471, 106});
+    placeField(QStringLiteral("txtDestinatario"), 520, 458, 443);
+    placeField(QStringLiteral("txtRecapitoDes"), 520, 506, 443);
+
+    // The digital copy strip.
+    addSurface("shpSez05", {20, 566, 955, 80}, QColor(0xFF5D8FC7u), kBox, kSectionBorder, 5);
+    addSurface("shpCopia", {28, 580, 52, 52}, kBox, QColor(), kBoxBorder, 4);
+    auto* icoCopia = new Picture(QStringLiteral("icoCopia"), QStringLiteral(":/icons/copia.svg"), pan);
+    icoCopia->setGeometry(34, 586, 40, 40);
+    placeField(QStringLiteral("txtCopia"), 96, 578, 550);
+    imgCancella01->setGeometry(654, 596, 22, 22);
+    btnSfoglia->setGeometry(700, 592, 125, 30);
+    btnApri->setGeometry(838, 592, 125, 30);
+}
+
+QString TfrmProtocollo::archivePath() const
+{
+    return lblFile->text();
+}
+
+void TfrmProtocollo::clearCard()
+{
+    RecordScreen::clearCard();
+    txtDataReg->setText(formats::dateText(context().clock->today()));
+}
+
+void TfrmProtocollo::formShow()
+{
+    const Settings settings(context().folder->path());
+    txtUfficio->setText(settings.readSetting(Settings::kRegisterSection, Settings::kOfficeKey));
+    txtOperatore->setText(settings.readSetting(Settings::kRegisterSection, Settings::kOperatorKey));
+    clearCard();
+
+    QString title = field::trimmed(windowTitle());
+    const QString prefix = QStringLiteral("Fascivo - ");
+    if (title.startsWith(prefix)) title = title.mid(prefix.size());
+    m_lblTitolo->setText(title);
+}
+
+void TfrmProtocollo::formClose()
+{
+    // The screen is left whatever happens to the settings file.
+    try {
+        const Settings settings(context().folder->path());
+        settings.writeSetting(Settings::kRegisterSection, Settings::kOfficeKey,
+                              field::trimmed(txtUfficio->text()));
+        settings.writeSetting(Settings::kRegisterSection, Settings::kOperatorKey,
+                              field::trimmed(txtOperatore->text()));
+    } catch (const StorageError&) {
+        context().messages->notice(this, kSettingsNotSaved, NoticeKind::Error);
+    }
+    RecordScreen::formClose();
+}
+
+void TfrmProtocollo::cmdNuovoClick()
+{
+    const numbering::Values values = numbering::read(context().folder->path());
+    lblInizio->setText(values.first);
+    lblSolare->setText(values.yearSuffix);
+
+    qint64 cards = 0;
+    try {
+        ArchiveFile file;
+        file.open(archivePath(), layout().recordSize());
+        cards = file.count();
+        file.close();
+    } catch (const StorageError&) {
+        showAccessFailure();
+        return;
+    }
+
+    clearCard();
+    const QDate today = context().clock->today();
+    const std::optional<int> first = numbering::firstNumberValue(lblInizio->text());
+    if (!first) {
+        showAccessFailure();
+        return;
+    }
+    txtNumero->setText(
+        numbering::protocolNumber(*first, cards, numbering::yearSuffixOn(lblSolare->text()), today.year()));
+    txtDataReg->setText(formats::dateText(today));
+    txtCategoria->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmProtocollo::cmdNumerazioneClick()
+{
+    openDialog<TfrmNumerazione>(context(), this, QStringLiteral("protocollo"));
+}

@@ -1,0 +1,384 @@
+#include "RecordScreen.h"
+
+#include "RecordBinding.h"
+#include "shell/Messages.h"
+#include "shell/ScreenConventions.h"
+#include "shell/Widgets.h"
+#include "storage/ArchiveFile.h"
+#include "storage/FieldCodec.h"
+#include "storage/StorageError.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+
+namespace {
+
+const QColor kCaptionColour(0xFF1F3F66u);
+
+// The number in the position label. A label that holds anything else ends
+// the action like a file failure does.
+qint64 positionNumber(const QString& text)
+{
+    bool ok = false;
+    const qint64 p = field::trimmed(text).toLongLong(&ok);
+    if (!ok) throw StorageError(QStringLiteral("position label is not a number"));
+    return p;
+}
+
+} // namespace
+
+RecordScreen::RecordScreen(AppContext& ctx, const QString& objectName, const QString& caption,
+                           RecordScreenSetup setup)
+    : FullScreen(ctx, objectName, caption), m_setup(std::move(setup)), m_buffer(*m_setup.layout)
+{
+    formats::apply();
+    QWidget* pan = container();
+
+    cmdNuovo = toolButton("cmdNuovo", ":/icons/nuovo.svg", QStringLiteral("Nuova scheda"));
+    cmdSalva = toolButton("cmdSalva", ":/icons/salva.svg", QStringLiteral("Salva la scheda in archivio"));
+    cmdTrova = toolButton("cmdTrova", ":/icons/trova.svg", QStringLiteral("Trova una scheda in archivio"));
+    cmdFile = toolButton("cmdFile", ":/icons/file.svg", QStringLiteral("Allega file alla scheda"));
+    cmdStampa = toolButton("cmdStampa", ":/icons/stampa.svg", QStringLiteral("Stampa la scheda"));
+    cmdPrimo = toolButton("cmdPrimo", ":/icons/primo.svg", QStringLiteral("Prima scheda"));
+    cmdIndietro = toolButton("cmdIndietro", ":/icons/indietro.svg", QStringLiteral("Scheda precedente"));
+    cmdAvanti = toolButton("cmdAvanti", ":/icons/avanti.svg", QStringLiteral("Scheda successiva"));
+    cmdUltimo = toolButton("cmdUltimo", ":/icons/ultimo.svg", QStringLiteral("Ultima scheda"));
+    cmdEsporta = toolButton("cmdEsporta", ":/icons/esporta.svg",
+                            QStringLiteral("Esporta l'archivio in Microsoft Excel"));
+    cmdGuida = toolButton("cmdGuida", ":/icons/guida.svg", QStringLiteral("Guida"));
+    cmdEsci = toolButton("cmdEsci", ":/icons/esci.svg", QStringLiteral("Esci da questa schermata"));
+
+    lblPosizione = new QLabel(pan);
+    lblPosizione->setObjectName(QStringLiteral("lblPosizione"));
+    lblPosizione->setAlignment(Qt::AlignCenter);
+    lblPosizione->setFont(makeFont(QStringLiteral("Verdana"), 12, true));
+    lblPosizione->setAccessibleName(QStringLiteral("Posizione della scheda in archivio"));
+
+    for (const FieldSpec& f : layout().fields()) {
+        if (f.kind != FieldKind::Text) continue;
+        if (f.control.startsWith(QLatin1String("txt"))) {
+            auto* e = new QLineEdit(pan);
+            e->setObjectName(f.control);
+            e->setMaxLength(f.width);
+            e->setFont(makeFont(QStringLiteral("Verdana"), 10, true));
+            QLabel* c = captionFor(e, QStringLiteral("tit") + f.control.mid(3), f.label, pan);
+            c->setFont(makeFont(QStringLiteral("Verdana"), 8, true));
+            QPalette pal = c->palette();
+            pal.setColor(QPalette::WindowText, kCaptionColour);
+            c->setPalette(pal);
+            m_edits.insert(f.control, e);
+            m_captions.insert(f.control, c);
+        } else {
+            auto* l = new QLabel(pan);
+            l->setObjectName(f.control);
+            l->hide();
+        }
+    }
+    lblFile01 = pan->findChild<QLabel*>(QStringLiteral("lblFile01"));
+    lblFile02 = pan->findChild<QLabel*>(QStringLiteral("lblFile02"));
+    lblFile03 = pan->findChild<QLabel*>(QStringLiteral("lblFile03"));
+    lblDesc01 = pan->findChild<QLabel*>(QStringLiteral("lblDesc01"));
+    lblDesc02 = pan->findChild<QLabel*>(QStringLiteral("lblDesc02"));
+    lblDesc03 = pan->findChild<QLabel*>(QStringLiteral("lblDesc03"));
+
+    // The digital copy is chosen through its buttons, never typed.
+    txtCopia = edit(QStringLiteral("txtCopia"));
+    txtCopia->setReadOnly(true);
+    QPalette grey = txtCopia->palette();
+    grey.setColor(QPalette::Text, QColor(0xFF808080u));
+    txtCopia->setPalette(grey);
+    clearCopyControl = new PictureButton(m_setup.clearControl, QStringLiteral(":/icons/cancella.svg"),
+                                         QStringLiteral("Cancella il nome della copia digitale"), pan);
+    btnSfoglia = new QPushButton(QStringLiteral("Sfoglia..."), pan);
+    btnSfoglia->setObjectName(QStringLiteral("btnSfoglia"));
+    btnSfoglia->setAccessibleName(QStringLiteral("Sfoglia: scegli il file da allegare"));
+    btnApri = new QPushButton(QStringLiteral("Apri"), pan);
+    btnApri->setObjectName(QStringLiteral("btnApri"));
+    btnApri->setAccessibleName(QStringLiteral("Apri il file allegato"));
+    btnApri->setEnabled(false);
+    for (QPushButton* b : {btnSfoglia, btnApri}) {
+        b->setFont(makeFont(QStringLiteral("Verdana"), 9, true));
+        b->setAutoDefault(false);
+    }
+
+    connect(cmdNuovo, &PictureButton::clicked, this, &RecordScreen::cmdNuovoClick);
+    connect(cmdSalva, &PictureButton::clicked, this, &RecordScreen::cmdSalvaClick);
+    connect(cmdPrimo, &PictureButton::clicked, this, &RecordScreen::cmdPrimoClick);
+    connect(cmdIndietro, &PictureButton::clicked, this, &RecordScreen::cmdIndietroClick);
+    connect(cmdAvanti, &PictureButton::clicked, this, &RecordScreen::cmdAvantiClick);
+    connect(cmdUltimo, &PictureButton::clicked, this, &RecordScreen::cmdUltimoClick);
+    connect(cmdEsci, &PictureButton::clicked, this, &RecordScreen::cmdEsciClick);
+    connect(clearCopyControl, &PictureButton::clicked, this, &RecordScreen::clearCopyClick);
+    connect(txtCopia, &QLineEdit::textChanged, this, &RecordScreen::txtCopiaChange);
+    // The toolbar pictures take no focus; the frequent actions also have keys.
+    const struct {
+        QKeySequence keys;
+        void (RecordScreen::*action)();
+    } shortcuts[] = {{QKeySequence(Qt::CTRL | Qt::Key_N), &RecordScreen::cmdNuovoClick},
+                     {QKeySequence(Qt::CTRL | Qt::Key_S), &RecordScreen::cmdSalvaClick},
+                     {QKeySequence(Qt::CTRL | Qt::Key_PageUp), &RecordScreen::cmdIndietroClick},
+                     {QKeySequence(Qt::CTRL | Qt::Key_PageDown), &RecordScreen::cmdAvantiClick}};
+    for (const auto& s : shortcuts)
+        connect(new QShortcut(s.keys, this), &QShortcut::activated, this, s.action);
+
+    // cmdTrova, cmdFile, cmdStampa, cmdEsporta, cmdGuida, btnSfoglia and
+    // btnApri are wired by the screens once their dialogs exist.
+}
+
+RecordScreen::~RecordScreen() = default;
+
+PictureButton* RecordScreen::toolButton(const char* name, const char* resource, const QString& accessibleName)
+{
+    return new PictureButton(QString::fromLatin1(name), QString::fromLatin1(resource), accessibleName,
+                             container());
+}
+
+Shape* RecordScreen::addSurface(const char* name, QRect geometry, QColor top, QColor bottom, QColor border,
+                                int radius)
+{
+    auto* s = new Shape(QString::fromLatin1(name), container(), top, bottom, border, radius);
+    s->setGeometry(geometry);
+    m_surfaces.append(s);
+    return s;
+}
+
+void RecordScreen::placeField(const QString& name, int x, int y, int width)
+{
+    m_captions.value(name)->setGeometry(x, y, width, kCaptionHeight);
+    m_edits.value(name)->setGeometry(x, y + kCaptionHeight + 2, width, kEditHeight);
+}
+
+QLineEdit* RecordScreen::edit(const QString& name) const
+{
+    return m_edits.value(name);
+}
+QLabel* RecordScreen::caption(const QString& name) const
+{
+    return m_captions.value(name);
+}
+
+void RecordScreen::finishControls()
+{
+    shpInfo = addSurface("shpInfo", {8, 662, 979, 26}, QColor(0xFF3030DDu), QColor(), QColor(), 4);
+    panInfo = new QLabel(container());
+    panInfo->setObjectName(QStringLiteral("panInfo"));
+    panInfo->setFont(makeFont(QStringLiteral("Tahoma"), 12));
+    panInfo->setWordWrap(false);
+    QPalette white = panInfo->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    panInfo->setPalette(white);
+    panInfo->move(18, 665);
+
+    // Backgrounds first in, lowest down.
+    for (auto it = m_surfaces.rbegin(); it != m_surfaces.rend(); ++it)
+        (*it)->lower();
+
+    m_binding = std::make_unique<RecordBinding>(layout(), this);
+    m_missing = m_binding->missingControls();
+    m_conventions = new ScreenConventions(this, conventions::tableFor(m_setup.screenClass), panInfo);
+    m_missing += m_conventions->install();
+    txtCopiaChange();
+}
+
+void RecordScreen::showAccessFailure()
+{
+    context().messages->notice(this, messages::kAccessFailure, NoticeKind::Error);
+}
+
+void RecordScreen::clearCard()
+{
+    for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it) {
+        if (!m_setup.keptOnClear.contains(it.key())) it.value()->clear();
+    }
+    for (QLabel* l : {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03})
+        l->clear();
+    for (const FieldSpec& f : layout().fields()) {
+        if (f.kind == FieldKind::Choice) {
+            QList<QWidget*> group;
+            for (const ChoiceOption& o : f.options)
+                group.append(findChild<QWidget*>(o.control));
+            selectRadio(group, nullptr);
+        } else if (f.kind == FieldKind::Flag) {
+            if (auto* box = findChild<QCheckBox*>(f.control)) box->setChecked(false);
+        }
+    }
+    lblPosizione->clear();
+    if (QLineEdit* first = edit(m_setup.firstField)) first->setFocus(Qt::OtherFocusReason);
+}
+
+void RecordScreen::showCard(const Record& record, qint64 position)
+{
+    m_binding->show(record);
+    lblPosizione->setText(QString::number(position));
+}
+
+void RecordScreen::showRecord(ArchiveFile& file, qint64 k)
+{
+    file.readAt(k, m_buffer.bytes());
+    showCard(m_buffer, file.currentIndex());
+}
+
+void RecordScreen::cmdNuovoClick()
+{
+    clearCard();
+}
+
+bool RecordScreen::mandatoryFieldsFilled()
+{
+    for (const MandatoryField& m : m_setup.mandatory) {
+        bool filled = false;
+        QWidget* first = nullptr;
+        for (const QString& name : m.controls) {
+            QWidget* w = findChild<QWidget*>(name);
+            if (!first) first = w;
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                filled = filled || !field::trimmed(e->text()).isEmpty();
+            else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                filled = filled || b->isChecked();
+        }
+        if (!filled) {
+            context().messages->notice(this, m.message, NoticeKind::Warning);
+            if (first) first->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
+void RecordScreen::cmdSalvaClick()
+{
+    if (!mandatoryFieldsFilled()) return;
+    // A fresh buffer for every card written: the bytes after each text then
+    // hold zeros rather than pieces of whatever card was read last.
+    Record record(layout());
+    try {
+        ArchiveFile file;
+        file.open(archivePath(), layout().recordSize());
+        m_binding->fill(record);
+        const QString position = field::trimmed(lblPosizione->text());
+        if (!position.isEmpty()) {
+            const qint64 p = positionNumber(position);
+            // A position past the end would leave a run of blank cards
+            // before the one written.
+            if (p < 1 || p - 1 > file.count())
+                throw StorageError(QStringLiteral("no card at position %1").arg(p));
+            file.writeAt(p - 1, record.bytes());
+            lblPosizione->setText(QString::number(file.currentIndex()));
+            file.close();
+            context().messages->notice(this, kUpdated, NoticeKind::Information);
+        } else {
+            const qint64 k = file.append(record.bytes());
+            lblPosizione->setText(QString::number(k + 1));
+            file.close();
+            context().messages->notice(this, kInserted, NoticeKind::Information);
+        }
+    } catch (const StorageError&) {
+        showAccessFailure();
+    }
+}
+
+void RecordScreen::cmdPrimoClick()
+{
+    try {
+        ArchiveFile file;
+        file.open(archivePath(), layout().recordSize());
+        if (file.count() == 0) {
+            file.close();
+            context().messages->notice(this, kEmptyArchive, NoticeKind::Information);
+            return;
+        }
+        showRecord(file, 0);
+        file.close();
+    } catch (const StorageError&) {
+        showAccessFailure();
+    }
+}
+
+void RecordScreen::cmdUltimoClick()
+{
+    try {
+        ArchiveFile file;
+        file.open(archivePath(), layout().recordSize());
+        const qint64 n = file.count();
+        if (n == 0) {
+            file.close();
+            context().messages->notice(this, kEmptyArchive, NoticeKind::Information);
+            return;
+        }
+        showRecord(file, n - 1);
+        file.close();
+    } catch (const StorageError&) {
+        showAccessFailure();
+    }
+}
+
+void RecordScreen::cmdAvantiClick()
+{
+    try {
+        ArchiveFile file;
+        file.open(archivePath(), layout().recordSize());
+        const QString label = field::trimmed(lblPosizione->text());
+        const qint64 p = label.isEmpty() ? 0 : positionNumber(label);
+        const qint64 n = file.count();
+        if (n == 0) {
+            lblPosizione->clear();
+            file.close();
+            context().messages->notice(this, kEmptyArchive, NoticeKind::Information);
+            return;
+        }
+        if (p < n) showRecord(file, p);
+        file.close();
+    } catch (const StorageError&) {
+        showAccessFailure();
+    }
+}
+
+void RecordScreen::cmdIndietroClick()
+{
+    try {
+        ArchiveFile file;
+        file.open(archivePath(), layout().recordSize());
+        const QString label = field::trimmed(lblPosizione->text());
+        if (label == QLatin1String("1")) {
+            file.close();
+            return;
+        }
+        if (file.count() == 0) {
+            file.close();
+            context().messages->notice(this, kEmptyArchive, NoticeKind::Information);
+            return;
+        }
+        if (label.isEmpty())
+            showRecord(file, 0);
+        else
+            showRecord(file, positionNumber(label) - 2);
+        file.close();
+    } catch (const StorageError&) {
+        showAccessFailure();
+    }
+}
+
+void RecordScreen::cmdEsciClick()
+{
+    close();
+}
+
+void RecordScreen::formClose()
+{
+    returnToLauncher();
+}
+
+void RecordScreen::txtCopiaChange()
+{
+    btnApri->setEnabled(!field::trimmed(txtCopia->text()).isEmpty());
+}
+
+void RecordScreen::clearCopyClick()
+{
+    txtCopia->clear();
+}

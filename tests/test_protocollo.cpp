@@ -1,0 +1,829 @@
+#include "support/TestSupport.h"
+
+#include "screens/TfrmMenuProtocollo.h"
+#include "screens/TfrmNumerazione.h"
+#include "screens/TfrmProtocollo.h"
+#include "shell/Messages.h"
+#include "shell/TfrmAvvio.h"
+#include "shell/Widgets.h"
+#include "storage/RecordLayout.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+// The register record as the files hold it, read and written here without
+// the program's own layout: 3403 bytes, each field a length byte and text.
+constexpr int kRecord = 3403;
+namespace at {
+constexpr int numero = 0, tipo = 17, dataReg = 38, ufficio = 49, operatore = 100, categoria = 151,
+              collocazione = 202, oggetto = 323, dataSpe = 574, dataRic = 585, formato = 596, pagine = 647,
+              riferimenti = 660, note = 911, mittente = 1162, recapitoMit = 1283, destinatario = 1404,
+              recapitoDes = 1525, copia = 1646, file01 = 1897, desc03 = 3152;
+}
+
+// The bytes of one field's text (test texts stay within Latin-1, which
+// Windows-1252 shares).
+QByteArray fieldBytes(const QByteArray& file, int record, int offset)
+{
+    const qsizetype start = qsizetype(record) * kRecord + offset;
+    if (start >= file.size()) return "<beyond end>";
+    const int length = static_cast<unsigned char>(file[start]);
+    return file.mid(start + 1, length);
+}
+
+QString fieldText(const QByteArray& file, int record, int offset)
+{
+    return QString::fromLatin1(fieldBytes(file, record, offset));
+}
+
+void put(QByteArray& record, int offset, const QByteArray& text)
+{
+    record[offset] = static_cast<char>(text.size());
+    record.replace(offset + 1, text.size(), text);
+}
+
+// Card k of a test register: number k, subject "Oggetto k", office "Ufficio k".
+QByteArray card(int k)
+{
+    QByteArray r(kRecord, '\0');
+    put(r, at::numero, QByteArray::number(k));
+    put(r, at::tipo, "In entrata");
+    put(r, at::dataReg, "01/02/2026");
+    put(r, at::ufficio, "Ufficio " + QByteArray::number(k));
+    put(r, at::categoria, "Categoria");
+    put(r, at::oggetto, "Oggetto " + QByteArray::number(k));
+    return r;
+}
+
+QByteArray cards(int n)
+{
+    QByteArray file;
+    for (int k = 1; k <= n; ++k)
+        file += card(k);
+    return file;
+}
+
+// The program, logged in, with the year's register opened from the year
+// selection as a user opens it.
+struct Register {
+    explicit Register(int existingCards = -1, const QString& year = QStringLiteral("2026")) : year(year)
+    {
+        if (existingCards >= 0) env.write(fileName(), cards(existingCards));
+        s = &env.createScreens();
+        s->frmAvvio->present();
+        s->frmAvvio->imgPosta->click();
+        open(year);
+        p = s->frmProtocollo;
+    }
+
+    void open(const QString& y)
+    {
+        TfrmMenuProtocollo* menu = s->frmMenuProtocollo;
+        menu->txtAnnoPreventivi->setText(y);
+        menu->btnApriPreventivi->click();
+    }
+
+    QString fileName() const { return year + QStringLiteral(".prt"); }
+    QByteArray bytes() const { return env.read(fileName()); }
+
+    // Shows stored card `position` as a search screen hands it over.
+    void pick(int position)
+    {
+        Record r(layouts::mailRegister());
+        r.bytes() = bytes().mid(qsizetype(position - 1) * kRecord, kRecord);
+        p->showCard(r, position);
+    }
+
+    // Fills the four mandatory text fields and the mail type by typing.
+    void fillMandatory(const QString& number, QRadioButton* type)
+    {
+        p->txtNumero->clear();
+        QTest::keyClicks(p->txtNumero, number);
+        QTest::keyClicks(p->txtCategoria, QStringLiteral("Corrispondenza"));
+        QTest::keyClicks(p->txtOggetto, QStringLiteral("Richiesta documenti"));
+        if (type) type->click();
+    }
+
+    QWidget* focused() const { return p->focusWidget(); }
+    int countOf(const QString& text) const { return env.messages.texts().count(text); }
+
+    TestEnvironment env;
+    Screens* s = nullptr;
+    TfrmProtocollo* p = nullptr;
+    QString year;
+};
+
+const QString kToday = QStringLiteral("12/12/2026");
+
+// Types text key by key, accented letters included.
+void type(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(w, char(c.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+} // namespace
+
+class TestProtocollo final : public QObject {
+    Q_OBJECT
+private slots:
+    void yearSelection();
+    void yearFieldTakesDigitsOnly();
+    void screenStructure();
+
+    void insertThenUpdate();
+    void updateOverwritesOnlyItsCard();
+    void mandatoryFieldsInOrder_data();
+    void mandatoryFieldsInOrder();
+    void navigation_data();
+    void navigation();
+
+    void numbering_data();
+    void numbering();
+    void numberingDialog();
+    void numberingDialogFeedsNew();
+    void numberingDialogOnReadOnlySettings();
+
+    void readOnlyRegisterChangesNothing();
+    void officeAndOperatorRemembered();
+    void closingWithReadOnlySettingsStillLeaves();
+};
+
+void TestProtocollo::yearSelection()
+{
+    TestEnvironment env;
+    Screens& s = env.createScreens();
+    env.clock.current = QDateTime(QDate(2031, 3, 4), QTime(9, 0));
+    s.frmAvvio->present();
+    s.frmAvvio->btnPosta->click();
+    TfrmMenuProtocollo* menu = s.frmMenuProtocollo;
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->txtAnnoPreventivi->text(), QStringLiteral("2031"));
+    QCOMPARE(menu->lblMemory()->text(), QStringLiteral("avvio"));
+    QCOMPARE(menu->focusWidget(), menu->txtAnnoPreventivi);
+
+    // One digit deleted: the four-digit warning, and nothing else happens.
+    QTest::keyClick(menu->txtAnnoPreventivi, Qt::Key_Backspace);
+    QCOMPARE(menu->txtAnnoPreventivi->text(), QStringLiteral("203"));
+    menu->btnApriPreventivi->click();
+    QCOMPARE(env.messages.shown.size(), 1);
+    QCOMPARE(env.messages.shown[0].form, ShownMessage::Notice);
+    QCOMPARE(env.messages.shown[0].kind, NoticeKind::Warning);
+    QCOMPARE(env.messages.last(),
+             QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
+    QVERIFY(menu->isVisible());
+    QVERIFY(!s.frmProtocollo->isVisible());
+    QCOMPARE(s.frmProtocollo->lblFile->text(), QString());
+
+    // Leaving with the exit picture returns to the launcher and leaves the
+    // register screen as it was.
+    menu->txtAnnoPreventivi->setText(QStringLiteral("2019"));
+    menu->imgEsci->click();
+    QVERIFY(s.frmAvvio->isVisible());
+    QVERIFY(!menu->isVisible());
+    QCOMPARE(s.frmProtocollo->lblFile->text(), QString());
+
+    // A valid year hands file and caption over; the file itself is not made.
+    s.frmAvvio->imgPosta->click();
+    QCOMPARE(menu->txtAnnoPreventivi->text(), QStringLiteral("2031"));
+    menu->txtAnnoPreventivi->setText(QStringLiteral("2019"));
+    QTest::keyClick(menu->txtAnnoPreventivi, Qt::Key_Return); // Enter moves to Apri
+    QCOMPARE(menu->focusWidget(), menu->btnApriPreventivi);
+    menu->btnApriPreventivi->click();
+    TfrmProtocollo* reg = s.frmProtocollo;
+    QVERIFY(reg->isVisible());
+    QVERIFY(!menu->isVisible());
+    QVERIFY(!s.frmAvvio->isVisible());
+    QCOMPARE(reg->lblFile->text(), env.folder() + QStringLiteral("2019.prt"));
+    QCOMPARE(reg->windowTitle(), QStringLiteral(" Fascivo - Protocollo Posta anno 2019"));
+    QVERIFY(!QFile::exists(env.file(QStringLiteral("2019.prt"))));
+    QCOMPARE(reg->lblPosizione->text(), QString());
+    QCOMPARE(reg->txtNumero->text(), QString());
+    QCOMPARE(reg->txtDataReg->text(), QStringLiteral("04/03/2031"));
+    QCOMPARE(env.messages.shown.size(), 1);
+
+    // Closing the register goes back to the launcher, not to the year.
+    reg->cmdEsci->click();
+    QVERIFY(s.frmAvvio->isVisible());
+    QVERIFY(!menu->isVisible());
+    QVERIFY(!reg->isVisible());
+}
+
+void TestProtocollo::yearFieldTakesDigitsOnly()
+{
+    TestEnvironment env;
+    Screens& s = env.createScreens();
+    s.frmAvvio->present();
+    s.frmAvvio->imgPosta->click();
+    TfrmMenuProtocollo* menu = s.frmMenuProtocollo;
+    QLineEdit* year = menu->txtAnnoPreventivi;
+    QCOMPARE(year->maxLength(), 4);
+
+    year->clear();
+    QTest::keyClicks(year, QStringLiteral("2a0 2/5"));
+    QCOMPARE(year->text(), QStringLiteral("2025"));
+
+    year->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("../x"));
+    year->paste();
+    QCOMPARE(year->text(), QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("2024"));
+    year->paste();
+    QCOMPARE(year->text(), QStringLiteral("2024"));
+
+    // Text put there by other means is refused when the year is opened.
+    for (const char* bad : {"../x", "20 4", "2O24"}) {
+        year->setText(QString::fromLatin1(bad));
+        menu->btnApriPreventivi->click();
+        QVERIFY2(menu->isVisible(), bad);
+        QCOMPARE(env.messages.last(), TfrmMenuProtocollo::kYearWarning);
+    }
+    QCOMPARE(env.messages.shown.size(), 3);
+    QCOMPARE(s.frmProtocollo->lblFile->text(), QString());
+}
+
+void TestProtocollo::screenStructure()
+{
+    Register r;
+    TfrmProtocollo* p = r.p;
+    QVERIFY2(p->missingControls().isEmpty(), qPrintable(p->missingControls().join(QLatin1Char(' '))));
+    QCOMPARE(p->panInfo->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
+
+    const struct {
+        QLineEdit* edit;
+        int width;
+    } widths[] = {{p->txtNumero, 16},        {p->txtDataReg, 10},      {p->txtUfficio, 50},
+                  {p->txtOperatore, 50},     {p->txtCategoria, 50},    {p->txtCollocazione, 120},
+                  {p->txtOggetto, 250},      {p->txtDataSpe, 10},      {p->txtDataRic, 10},
+                  {p->txtFormato, 50},       {p->txtPagine, 12},       {p->txtRiferimenti, 250},
+                  {p->txtNote, 250},         {p->txtMittente, 120},    {p->txtRecapitoMit, 120},
+                  {p->txtDestinatario, 120}, {p->txtRecapitoDes, 120}, {p->txtCopia, 250}};
+    for (const auto& w : widths) {
+        QCOMPARE(w.edit->maxLength(), w.width);
+        QVERIFY2(!w.edit->accessibleName().isEmpty(), qPrintable(w.edit->objectName()));
+    }
+    QVERIFY(p->txtDataReg->isReadOnly());
+    QVERIFY(p->txtCopia->isReadOnly());
+    QCOMPARE(p->lblInizio->text(), QStringLiteral("1"));
+    QCOMPARE(p->lblSolare->text(), QStringLiteral("ANNO"));
+    QVERIFY(!p->lblFile->isVisible() && !p->lblFile01->isVisible() && !p->lblDesc03->isVisible());
+
+    // The strip: Apri only with a file name, the clear picture empties it.
+    QVERIFY(!p->btnApri->isEnabled());
+    p->txtCopia->setText(QStringLiteral("lettera.pdf"));
+    QVERIFY(p->btnApri->isEnabled());
+    p->txtCopia->setText(QStringLiteral("   "));
+    QVERIFY(!p->btnApri->isEnabled());
+    p->txtCopia->setText(QStringLiteral("lettera.pdf"));
+    p->imgCancella01->click();
+    QCOMPARE(p->txtCopia->text(), QString());
+    QVERIFY(!p->btnApri->isEnabled());
+
+    // Buttons whose dialogs do not exist yet stay silent.
+    for (PictureButton* b :
+         {p->cmdTrova, p->cmdRiepilogo, p->cmdFile, p->cmdStampa, p->cmdEsporta, p->cmdGuida})
+        b->click();
+    p->btnSfoglia->click();
+    QVERIFY(r.env.messages.shown.isEmpty());
+    QVERIFY(r.env.dialogs.opened.isEmpty());
+    QVERIFY(p->isVisible());
+}
+
+void TestProtocollo::insertThenUpdate()
+{
+    Register r;
+    TfrmProtocollo* p = r.p;
+    QVERIFY(!QFile::exists(r.env.file(r.fileName())));
+    p->cmdNuovo->click();
+    QCOMPARE(p->txtNumero->text(), QStringLiteral("1"));
+    QCOMPARE(p->txtDataReg->text(), kToday);
+    QCOMPARE(r.focused(), p->txtCategoria);
+    QCOMPARE(r.bytes().size(), 0); // New made the missing file, empty
+
+    QTest::keyClicks(p->txtCategoria, QStringLiteral("  Corrispondenza  "));
+    type(p->txtOggetto, QStringLiteral("Richiesta di città"));
+    QTest::keyClicks(p->txtUfficio, QStringLiteral("Segreteria"));
+    type(p->txtMittente, QStringLiteral(" Comune di Forlì "));
+    QTest::keyClicks(p->txtPagine, QStringLiteral("3"));
+    p->lblDesc03->setText(QStringLiteral("Planimetria")); // as the attachments dialog leaves it
+    p->optUscita->click();
+    p->cmdSalva->click();
+
+    QCOMPARE(r.env.messages.shown.size(), 1);
+    QCOMPARE(r.env.messages.shown[0].kind, NoticeKind::Information);
+    QCOMPARE(r.env.messages.last(), QStringLiteral("La scheda corrente è stata inserita in archivio."));
+    QCOMPARE(p->lblPosizione->text(), QStringLiteral("1"));
+    QCOMPARE(p->txtCategoria->text(),
+             QStringLiteral("  Corrispondenza  ")); // the screen keeps what was typed
+
+    QByteArray file = r.bytes();
+    QCOMPARE(file.size(), kRecord);
+    QCOMPARE(file.mid(at::numero, 2), QByteArray("\x01"
+                                                 "1"));
+    QCOMPARE(file.mid(at::tipo, 10), QByteArray("\x09"
+                                                "In uscita"));
+    QCOMPARE(fieldText(file, 0, at::dataReg), kToday);
+    QCOMPARE(fieldText(file, 0, at::ufficio), QStringLiteral("Segreteria"));
+    QCOMPARE(fieldBytes(file, 0, at::categoria), QByteArray("Corrispondenza"));
+    QCOMPARE(fieldBytes(file, 0, at::oggetto), QByteArray("Richiesta di citt\xE0"));
+    QCOMPARE(fieldBytes(file, 0, at::mittente), QByteArray("Comune di Forl\xEC"));
+    QCOMPARE(fieldText(file, 0, at::pagine), QStringLiteral("3"));
+    QCOMPARE(fieldText(file, 0, at::desc03), QStringLiteral("Planimetria"));
+    for (int empty : {at::operatore, at::collocazione, at::dataSpe, at::dataRic, at::formato, at::riferimenti,
+                      at::note, at::recapitoMit, at::destinatario, at::recapitoDes, at::copia, at::file01})
+        QCOMPARE(file[empty], '\0');
+
+    // A second Save updates the same card.
+    p->txtOggetto->setText(QString(300, QLatin1Char('x'))); // the field takes 250
+    p->optInterna->click();
+    p->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p));
+    QTest::keyClick(p->txtOggetto, Qt::Key_S, Qt::ControlModifier); // Save from the keyboard
+    QCOMPARE(r.env.messages.last(),
+             QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+    QCOMPARE(r.env.messages.shown.last().kind, NoticeKind::Information);
+    QCOMPARE(p->lblPosizione->text(), QStringLiteral("1"));
+    file = r.bytes();
+    QCOMPARE(file.size(), kRecord);
+    QCOMPARE(fieldBytes(file, 0, at::oggetto), QByteArray(250, 'x'));
+    QCOMPARE(file.mid(at::tipo, 8), QByteArray("\x07"
+                                               "Interna"));
+    QCOMPARE(fieldText(file, 0, at::numero), QStringLiteral("1"));
+
+    // Shown again, the card holds the trimmed texts.
+    p->cmdNuovo->click();
+    QCOMPARE(p->txtNumero->text(), QStringLiteral("2"));
+    p->cmdPrimo->click();
+    QCOMPARE(p->txtCategoria->text(), QStringLiteral("Corrispondenza"));
+    QCOMPARE(p->txtMittente->text(), QStringLiteral("Comune di Forlì"));
+    QVERIFY(p->optInterna->isChecked());
+    QCOMPARE(p->lblDesc03->text(), QStringLiteral("Planimetria"));
+}
+
+void TestProtocollo::updateOverwritesOnlyItsCard()
+{
+    Register r(7);
+    TfrmProtocollo* p = r.p;
+    const QByteArray before = r.bytes();
+    p->cmdPrimo->click();
+    p->cmdAvanti->click();
+    p->cmdAvanti->click();
+    QCOMPARE(p->lblPosizione->text(), QStringLiteral("3"));
+    QCOMPARE(p->txtOggetto->text(), QStringLiteral("Oggetto 3"));
+    p->txtOggetto->setText(QStringLiteral("Oggetto corretto"));
+    p->cmdSalva->click();
+    QCOMPARE(r.env.messages.last(), RecordScreen::kUpdated);
+    QCOMPARE(p->lblPosizione->text(), QStringLiteral("3"));
+
+    const QByteArray after = r.bytes();
+    QCOMPARE(after.size(), 7 * kRecord);
+    for (int k = 0; k < 7; ++k) {
+        if (k != 2) QCOMPARE(after.mid(k * kRecord, kRecord), before.mid(k * kRecord, kRecord));
+    }
+    QCOMPARE(fieldText(after, 2, at::oggetto), QStringLiteral("Oggetto corretto"));
+    QCOMPARE(fieldText(after, 2, at::numero), QStringLiteral("3"));
+    QCOMPARE(fieldText(after, 2, at::ufficio), QStringLiteral("Ufficio 3"));
+
+    p->cmdAvanti->click();
+    QCOMPARE(p->lblPosizione->text(), QStringLiteral("4"));
+    p->cmdIndietro->click();
+    p->cmdIndietro->click();
+    QCOMPARE(p->lblPosizione->text(), QStringLiteral("2"));
+
+    // A card handed over with a position past the end of the file is not
+    // written: that would leave blank cards in between.
+    r.pick(7);
+    p->lblPosizione->setText(QStringLiteral("9"));
+    p->cmdSalva->click();
+    QCOMPARE(r.env.messages.last(), messages::kAccessFailure);
+    QCOMPARE(r.env.messages.shown.last().kind, NoticeKind::Error);
+    QCOMPARE(r.bytes(), after);
+    QCOMPARE(p->lblPosizione->text(), QStringLiteral("9"));
+}
+
+void TestProtocollo::mandatoryFieldsInOrder_data()
+{
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    const QString start = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ");
+    QTest::newRow("number and date: only the number")
+        << QStringList{"txtNumero", "txtDataReg", "txtCategoria", "txtOggetto", "tipo"}
+        << start + "il numero di protocollo del documento."
+        << "txtNumero";
+    QTest::newRow("date") << QStringList{"txtDataReg", "txtOggetto"}
+                          << start + "la data di registrazione del documento."
+                          << "txtDataReg";
+    QTest::newRow("category of blanks")
+        << QStringList{"txtCategoria", "tipo"} << start + "la categoria del documento."
+        << "txtCategoria";
+    QTest::newRow("subject") << QStringList{"txtOggetto"} << start + "l'oggetto del documento."
+                             << "txtOggetto";
+    QTest::newRow("mail type") << QStringList{"tipo"}
+                               << start + "la tipologia di posta (in entrata, in uscita o interna)."
+                               << "optEntrata";
+}
+
+void TestProtocollo::mandatoryFieldsInOrder()
+{
+    QFETCH(QStringList, missing);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    Register r(2);
+    TfrmProtocollo* p = r.p;
+    const QByteArray before = r.bytes();
+    p->cmdNuovo->click();
+    r.fillMandatory(QStringLiteral("3"), missing.contains(QStringLiteral("tipo")) ? nullptr : p->optUscita);
+    for (const QString& name : missing) {
+        if (name == QLatin1String("txtDataReg")) {
+            QTest::keyClick(p->txtDataReg, Qt::Key_Backspace); // the calendar field empties
+            QCOMPARE(p->txtDataReg->text(), QString());
+        } else if (name != QLatin1String("tipo")) {
+            p->findChild<QLineEdit*>(name)->setText(QStringLiteral("  \t "));
+        }
+    }
+    p->cmdSalva->click();
+    QCOMPARE(r.env.messages.shown.size(), 1);
+    QCOMPARE(r.env.messages.shown[0].form, ShownMessage::Notice);
+    QCOMPARE(r.env.messages.shown[0].kind, NoticeKind::Warning);
+    QCOMPARE(r.env.messages.last(), message);
+    QCOMPARE(r.focused()->objectName(), focus);
+    QCOMPARE(p->lblPosizione->text(), QString());
+    QCOMPARE(r.bytes(), before);
+}
+
+void TestProtocollo::navigation_data()
+{
+    QTest::addColumn<int>("cardCount");
+    QTest::addColumn<int>("start"); // 0: a new card
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("expected"); // 0: no card shown
+    QTest::addColumn<bool>("emptyMessage");
+
+    for (const char* b : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"})
+        QTest::addRow("empty, new card, %s", b) << 0 << 0 << b << 0 << true;
+
+    QTest::newRow("one, new, first") << 1 << 0 << "cmdPrimo" << 1 << false;
+    QTest::newRow("one, new, previous") << 1 << 0 << "cmdIndietro" << 1 << false;
+    QTest::newRow("one, new, next") << 1 << 0 << "cmdAvanti" << 1 << false;
+    QTest::newRow("one, new, last") << 1 << 0 << "cmdUltimo" << 1 << false;
+    QTest::newRow("one, 1, next stays") << 1 << 1 << "cmdAvanti" << 1 << false;
+    QTest::newRow("one, 1, previous stays") << 1 << 1 << "cmdIndietro" << 1 << false;
+
+    QTest::newRow("seven, new, next") << 7 << 0 << "cmdAvanti" << 1 << false;
+    QTest::newRow("seven, new, previous") << 7 << 0 << "cmdIndietro" << 1 << false;
+    QTest::newRow("seven, 3, next") << 7 << 3 << "cmdAvanti" << 4 << false;
+    QTest::newRow("seven, 3, previous") << 7 << 3 << "cmdIndietro" << 2 << false;
+    QTest::newRow("seven, 7, next stays") << 7 << 7 << "cmdAvanti" << 7 << false;
+    QTest::newRow("seven, 6, next") << 7 << 6 << "cmdAvanti" << 7 << false;
+    QTest::newRow("seven, 2, previous") << 7 << 2 << "cmdIndietro" << 1 << false;
+    QTest::newRow("seven, 1, previous stays") << 7 << 1 << "cmdIndietro" << 1 << false;
+    QTest::newRow("seven, 4, first") << 7 << 4 << "cmdPrimo" << 1 << false;
+    QTest::newRow("seven, 2, last") << 7 << 2 << "cmdUltimo" << 7 << false;
+}
+
+void TestProtocollo::navigation()
+{
+    QFETCH(int, cardCount);
+    QFETCH(int, start);
+    QFETCH(QString, button);
+    QFETCH(int, expected);
+    QFETCH(bool, emptyMessage);
+
+    Register r(cardCount == 0 ? -1 : cardCount);
+    TfrmProtocollo* p = r.p;
+    if (start > 0)
+        r.pick(start);
+    else
+        p->txtOggetto->setText(QStringLiteral("bozza"));
+    const QByteArray before = r.bytes();
+
+    p->findChild<PictureButton*>(button)->click();
+
+    QCOMPARE(p->lblPosizione->text(), expected ? QString::number(expected) : QString());
+    if (emptyMessage) {
+        QCOMPARE(r.env.messages.texts(), QStringList{"L'archivio non contiene nessuna scheda."});
+        QCOMPARE(r.env.messages.shown[0].kind, NoticeKind::Information);
+        QCOMPARE(p->txtOggetto->text(), QStringLiteral("bozza")); // nothing else changes
+    } else {
+        QVERIFY(r.env.messages.shown.isEmpty());
+    }
+    if (expected) {
+        QCOMPARE(p->txtNumero->text(), QString::number(expected));
+        QCOMPARE(p->txtOggetto->text(), QStringLiteral("Oggetto %1").arg(expected));
+        QCOMPARE(p->txtUfficio->text(), QStringLiteral("Ufficio %1").arg(expected));
+        QVERIFY(p->optEntrata->isChecked());
+    }
+    // Browsing never writes; a missing file comes into being empty.
+    QCOMPARE(r.bytes(), before);
+    QVERIFY(QFile::exists(r.env.file(r.fileName())));
+}
+
+void TestProtocollo::numbering_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // empty: no settings file
+    QTest::addColumn<int>("cardCount");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray section = "[Numerazione Protocollo]\r\n";
+    QTest::newRow("no settings, empty register") << QByteArray() << 0 << "2026"
+                                                 << "1";
+    QTest::newRow("no settings, two cards") << QByteArray() << 2 << "2026"
+                                            << "3";
+    QTest::newRow("first 100") << section + "Inizio=100\r\n"
+                               << 0 << "2026"
+                               << "100";
+    QTest::newRow("first 0") << section + "Inizio=0\r\n"
+                             << 0 << "2026"
+                             << "0";
+    QTest::newRow("first 100, year, four cards")
+        << section + "Inizio=100\r\nIndicazione Anno Solare=S\xEC\r\n"
+        << 4 << "2026"
+        << "104/2026";
+    QTest::newRow("earlier register carries this year") << section + "Indicazione Anno Solare=S\xEC\r\n"
+                                                        << 1 << "2019"
+                                                        << "2/2026";
+    QTest::newRow("year indication without accent") << section + "Indicazione Anno Solare=Si\r\n"
+                                                    << 0 << "2026"
+                                                    << "1";
+    QTest::newRow("blank first number") << section + "Inizio=\r\n"
+                                        << 3 << "2026"
+                                        << "4";
+}
+
+void TestProtocollo::numbering()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(int, cardCount);
+    QFETCH(QString, year);
+    QFETCH(QString, expected);
+
+    Register r(cardCount, year);
+    if (!settings.isEmpty()) r.env.write(QStringLiteral("Sintoria.ini"), settings);
+    TfrmProtocollo* p = r.p;
+    p->txtOggetto->setText(QStringLiteral("resto di una scheda"));
+    p->cmdNuovo->click();
+    QCOMPARE(p->txtNumero->text(), expected);
+    QCOMPARE(p->txtDataReg->text(), kToday);
+    QCOMPARE(p->txtOggetto->text(), QString());
+    QCOMPARE(p->lblPosizione->text(), QString());
+    QCOMPARE(r.focused(), p->txtCategoria);
+    QVERIFY(r.env.messages.shown.isEmpty());
+    // The number comes from the count alone: a second New gives it again.
+    p->cmdNuovo->click();
+    QCOMPARE(p->txtNumero->text(), expected);
+    QCOMPARE(r.bytes().size(), cardCount * kRecord);
+}
+
+void TestProtocollo::numberingDialog()
+{
+    TestEnvironment env;
+    const QString ini = QStringLiteral("Sintoria.ini");
+
+    // No settings file: "1" and no year.
+    {
+        TfrmNumerazione d(env.ctx);
+        d.setTag(QStringLiteral("protocollo"));
+        d.show();
+        QCOMPARE(d.txtInizio->text(), QStringLiteral("1"));
+        QVERIFY(!d.chkTipo->isChecked());
+        QCOMPARE(d.txtInizio->maxLength(), 5);
+        QCOMPARE(d.windowTitle(), QStringLiteral(" Impostazione inizio numerazione"));
+        QCOMPARE(d.focusWidget(), d.txtInizio);
+
+        // Leaving the field normalises it.
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.txtInizio->clear();
+        QTest::keyClicks(d.txtInizio, QStringLiteral("0x0,25a"));
+        QCOMPARE(d.txtInizio->text(), QStringLiteral("0025"));
+        d.chkTipo->setFocus(Qt::TabFocusReason);
+        QCOMPARE(d.txtInizio->text(), QStringLiteral("25"));
+        d.chkTipo->click();
+        d.btnApplica->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(!d.isVisible());
+    }
+    QByteArray stored = env.read(ini);
+    QVERIFY(stored.contains("[Numerazione Protocollo]\r\n"));
+    QVERIFY(stored.contains("\r\nInizio=25\r\n"));
+    QVERIFY(stored.contains("\r\nIndicazione Anno Solare=S\xEC\r\n"));
+
+    // Each opening starts from the file; an emptied field stores "1", even
+    // when Applica is reached without leaving the field.
+    {
+        TfrmNumerazione d(env.ctx);
+        d.setTag(QStringLiteral("protocollo"));
+        d.show();
+        QCOMPARE(d.txtInizio->text(), QStringLiteral("25"));
+        QVERIFY(d.chkTipo->isChecked());
+        d.txtInizio->clear();
+        d.chkTipo->click();
+        d.btnApplica->click();
+    }
+    stored = env.read(ini);
+    QVERIFY(stored.contains("\r\nInizio=1\r\n"));
+    QVERIFY(stored.contains("\r\nIndicazione Anno Solare=No\r\n"));
+
+    // A first number of 0 is kept; "007" loses its zeros.
+    for (const auto& [typed, kept] : {std::pair{"0", "0"}, std::pair{"007", "7"}}) {
+        TfrmNumerazione d(env.ctx);
+        d.setTag(QStringLiteral("protocollo"));
+        d.show();
+        d.txtInizio->setText(QString::fromLatin1(typed));
+        d.btnApplica->click();
+        QVERIFY(env.read(ini).contains("\r\nInizio=" + QByteArray(kept) + "\r\n"));
+    }
+
+    // Annulla leaves the file as it was.
+    stored = env.read(ini);
+    {
+        TfrmNumerazione d(env.ctx);
+        d.setTag(QStringLiteral("protocollo"));
+        d.show();
+        d.txtInizio->setText(QStringLiteral("500"));
+        d.chkTipo->click();
+        d.btnAnnulla->click();
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+    }
+    QCOMPARE(env.read(ini), stored);
+
+    // Without the register's tag the dialog neither reads nor writes.
+    {
+        TfrmNumerazione d(env.ctx);
+        d.show();
+        QCOMPARE(d.txtInizio->text(), QStringLiteral("1"));
+        d.txtInizio->setText(QStringLiteral("900"));
+        d.btnApplica->click();
+        QVERIFY(!d.isVisible());
+    }
+    QCOMPARE(env.read(ini), stored);
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
+void TestProtocollo::numberingDialogFeedsNew()
+{
+    Register r;
+    TfrmProtocollo* p = r.p;
+    QString tag;
+    r.env.dialogs.handlers.insert(QStringLiteral("TfrmNumerazione"), [&tag](QDialog& dialog) {
+        auto& d = static_cast<TfrmNumerazione&>(dialog);
+        tag = d.lblMemory()->text();
+        d.show();
+        d.txtInizio->setText(QStringLiteral("100"));
+        d.chkTipo->click();
+        d.btnApplica->click();
+    });
+    p->cmdNumerazione->click();
+    QCOMPARE(r.env.dialogs.opened, QStringList{"TfrmNumerazione"});
+    QCOMPARE(tag, QStringLiteral("protocollo"));
+    p->cmdNuovo->click();
+    QCOMPARE(p->txtNumero->text(), QStringLiteral("100/2026"));
+    QCOMPARE(p->lblInizio->text(), QStringLiteral("100"));
+    QCOMPARE(p->lblSolare->text(), QStringLiteral("Sì"));
+}
+
+void TestProtocollo::numberingDialogOnReadOnlySettings()
+{
+    TestEnvironment env;
+    const QString ini = QStringLiteral("Sintoria.ini");
+    const QByteArray before = "[Numerazione Protocollo]\r\nInizio=5\r\n";
+    env.write(ini, before);
+    ReadOnlyGuard guard(env.file(ini));
+    if (!guard.active()) QSKIP("the settings file cannot be made read-only here");
+
+    TfrmNumerazione d(env.ctx);
+    d.setTag(QStringLiteral("protocollo"));
+    d.show();
+    QCOMPARE(d.txtInizio->text(), QStringLiteral("5"));
+    d.txtInizio->setText(QStringLiteral("8"));
+    d.btnApplica->click();
+    QCOMPARE(env.messages.texts(), QStringList{TfrmNumerazione::kNotSaved});
+    QCOMPARE(env.messages.shown[0].kind, NoticeKind::Error);
+    QVERIFY(d.isVisible()); // nothing was applied, so it does not pretend to close
+    d.btnAnnulla->click();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(env.read(ini), before);
+}
+
+void TestProtocollo::readOnlyRegisterChangesNothing()
+{
+    Register r(2);
+    TfrmProtocollo* p = r.p;
+    const QByteArray before = r.bytes();
+    ReadOnlyGuard guard(r.env.file(r.fileName()));
+    if (!guard.active()) QSKIP("the register file cannot be made read-only here");
+
+    auto expectFailure = [&r, &before](const char* step) {
+        QVERIFY2(r.env.messages.shown.size() == 1, step);
+        QCOMPARE(r.env.messages.shown[0].text, messages::kAccessFailure);
+        QCOMPARE(r.env.messages.shown[0].kind, NoticeKind::Error);
+        QCOMPARE(r.bytes(), before);
+        r.env.messages.shown.clear();
+    };
+
+    // New cannot count the cards: the screen stays as it was.
+    p->txtOggetto->setText(QStringLiteral("bozza"));
+    p->cmdNuovo->click();
+    expectFailure("new");
+    QCOMPARE(p->txtOggetto->text(), QStringLiteral("bozza"));
+    QCOMPARE(p->txtNumero->text(), QString());
+
+    // Insert: the position stays empty.
+    r.fillMandatory(QStringLiteral("3"), p->optEntrata);
+    p->cmdSalva->click();
+    expectFailure("insert");
+    QCOMPARE(p->lblPosizione->text(), QString());
+
+    p->cmdPrimo->click();
+    expectFailure("first");
+    p->cmdUltimo->click();
+    expectFailure("last");
+    p->cmdAvanti->click();
+    expectFailure("next");
+    QCOMPARE(p->lblPosizione->text(), QString());
+
+    // Update: the position is kept.
+    r.pick(2);
+    p->txtOggetto->setText(QStringLiteral("modificato"));
+    p->cmdSalva->click();
+    expectFailure("update");
+    QCOMPARE(p->lblPosizione->text(), QStringLiteral("2"));
+    p->cmdIndietro->click();
+    expectFailure("previous");
+    QCOMPARE(p->txtOggetto->text(), QStringLiteral("modificato"));
+}
+
+void TestProtocollo::officeAndOperatorRemembered()
+{
+    Register r(1);
+    TfrmProtocollo* p = r.p;
+    QCOMPARE(p->txtUfficio->text(), QString());
+    QCOMPARE(p->txtOperatore->text(), QString());
+
+    QTest::keyClicks(p->txtUfficio, QStringLiteral("  Segreteria "));
+    QTest::keyClicks(p->txtOperatore, QStringLiteral("Anna"));
+    p->cmdNuovo->click();
+    QCOMPARE(p->txtUfficio->text(), QStringLiteral("  Segreteria "));
+    QCOMPARE(p->txtOperatore->text(), QStringLiteral("Anna"));
+    p->cmdEsci->click();
+    QVERIFY(r.s->frmAvvio->isVisible());
+    QVERIFY(!p->isVisible());
+    QCOMPARE(r.env.read(QStringLiteral("Sintoria.ini")),
+             QByteArray("[Protocollo Documenti]\r\nUfficio=Segreteria\r\nOperatore=Anna\r\n"));
+
+    // Back through the year selection: a new card with the remembered values.
+    r.s->frmAvvio->imgPosta->click();
+    r.open(r.year);
+    QVERIFY(p->isVisible());
+    QCOMPARE(p->txtUfficio->text(), QStringLiteral("Segreteria"));
+    QCOMPARE(p->txtOperatore->text(), QStringLiteral("Anna"));
+    QCOMPARE(p->lblPosizione->text(), QString());
+
+    // The values of the last card shown are the ones kept; an empty office
+    // is stored empty. The title bar closes like the exit button.
+    p->cmdUltimo->click();
+    QCOMPARE(p->txtUfficio->text(), QStringLiteral("Ufficio 1"));
+    QCOMPARE(p->txtOperatore->text(), QString());
+    p->close();
+    QVERIFY(r.s->frmAvvio->isVisible());
+    QCOMPARE(r.env.read(QStringLiteral("Sintoria.ini")),
+             QByteArray("[Protocollo Documenti]\r\nUfficio=Ufficio 1\r\nOperatore=\r\n"));
+    r.s->frmAvvio->imgPosta->click();
+    r.open(r.year);
+    QCOMPARE(p->txtOperatore->text(), QString());
+    QVERIFY(r.env.messages.shown.isEmpty());
+}
+
+void TestProtocollo::closingWithReadOnlySettingsStillLeaves()
+{
+    Register r;
+    const QByteArray before = "[Protocollo Documenti]\r\nUfficio=Protocollo\r\n";
+    r.env.write(QStringLiteral("Sintoria.ini"), before);
+    ReadOnlyGuard guard(r.env.file(QStringLiteral("Sintoria.ini")));
+    if (!guard.active()) QSKIP("the settings file cannot be made read-only here");
+    r.p->txtUfficio->setText(QStringLiteral("Altro"));
+    r.p->cmdEsci->click();
+    QCOMPARE(r.env.messages.texts(), QStringList{TfrmProtocollo::kSettingsNotSaved});
+    QCOMPARE(r.env.messages.shown[0].kind, NoticeKind::Error);
+    QVERIFY(r.s->frmAvvio->isVisible());
+    QVERIFY(!r.p->isVisible());
+    QCOMPARE(r.env.read(QStringLiteral("Sintoria.ini")), before);
+}
+
+QTEST_MAIN(TestProtocollo)
+#include "test_protocollo.moc"
