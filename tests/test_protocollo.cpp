@@ -203,7 +203,7 @@ void TestProtocollo::yearSelection()
     menu->txtAnnoPreventivi->setText(QStringLiteral("2019"));
     QTest::keyClick(menu->txtAnnoPreventivi, Qt::Key_Return); // Enter moves to Apri
     QCOMPARE(menu->focusWidget(), menu->btnApriPreventivi);
-    menu->btnApriPreventivi->click();
+    QTest::keyClick(menu->btnApriPreventivi, Qt::Key_Return); // and Enter there opens the year
     TfrmProtocollo* reg = s.frmProtocollo;
     QVERIFY(reg->isVisible());
     QVERIFY(!menu->isVisible());
@@ -538,32 +538,25 @@ void TestProtocollo::numbering_data()
     QTest::addColumn<QByteArray>("settings"); // empty: no settings file
     QTest::addColumn<int>("cardCount");
     QTest::addColumn<QString>("year");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("expected"); // empty: the first number is unreadable
 
-    const QByteArray section = "[Numerazione Protocollo]\r\n";
-    QTest::newRow("no settings, empty register") << QByteArray() << 0 << "2026"
-                                                 << "1";
-    QTest::newRow("no settings, two cards") << QByteArray() << 2 << "2026"
-                                            << "3";
-    QTest::newRow("first 100") << section + "Inizio=100\r\n"
-                               << 0 << "2026"
-                               << "100";
-    QTest::newRow("first 0") << section + "Inizio=0\r\n"
-                             << 0 << "2026"
-                             << "0";
-    QTest::newRow("first 100, year, four cards")
-        << section + "Inizio=100\r\nIndicazione Anno Solare=S\xEC\r\n"
-        << 4 << "2026"
-        << "104/2026";
-    QTest::newRow("earlier register carries this year") << section + "Indicazione Anno Solare=S\xEC\r\n"
-                                                        << 1 << "2019"
-                                                        << "2/2026";
-    QTest::newRow("year indication without accent") << section + "Indicazione Anno Solare=Si\r\n"
-                                                    << 0 << "2026"
-                                                    << "1";
-    QTest::newRow("blank first number") << section + "Inizio=\r\n"
-                                        << 3 << "2026"
-                                        << "4";
+    auto row = [](const char* name, const QByteArray& keys, int cards, const char* year,
+                  const char* expected) {
+        const QByteArray settings = keys.isEmpty() ? QByteArray() : "[Numerazione Protocollo]\r\n" + keys;
+        QTest::newRow(name) << settings << cards << QString::fromLatin1(year)
+                            << QString::fromLatin1(expected);
+    };
+    row("no settings, empty register", {}, 0, "2026", "1");
+    row("no settings, two cards", {}, 2, "2026", "3");
+    row("first 100", "Inizio=100\r\n", 0, "2026", "100");
+    row("first 0", "Inizio=0\r\n", 0, "2026", "0");
+    row("first 100, year, four cards", "Inizio=100\r\nIndicazione Anno Solare=S\xEC\r\n", 4, "2026",
+        "104/2026");
+    row("earlier register carries this year", "Indicazione Anno Solare=S\xEC\r\n", 1, "2019", "2/2026");
+    row("year indication without accent", "Indicazione Anno Solare=Si\r\n", 0, "2026", "1");
+    row("blank first number", "Inizio=\r\n", 3, "2026", "4");
+    // Edited by hand: the card is cleared first, then the failure is reported.
+    row("first number not an integer", "Inizio=abc\r\n", 1, "2026", "");
 }
 
 void TestProtocollo::numbering()
@@ -582,8 +575,14 @@ void TestProtocollo::numbering()
     QCOMPARE(p->txtDataReg->text(), kToday);
     QCOMPARE(p->txtOggetto->text(), QString());
     QCOMPARE(p->lblPosizione->text(), QString());
-    QCOMPARE(r.focused(), p->txtCategoria);
-    QVERIFY(r.env.messages.shown.isEmpty());
+    if (expected.isEmpty()) {
+        QCOMPARE(r.env.messages.texts(), QStringList{messages::kAccessFailure});
+        QCOMPARE(r.env.messages.shown[0].kind, NoticeKind::Error);
+        r.env.messages.shown.clear();
+    } else {
+        QCOMPARE(r.focused(), p->txtCategoria);
+        QVERIFY(r.env.messages.shown.isEmpty());
+    }
     // The number comes from the count alone: a second New gives it again.
     p->cmdNuovo->click();
     QCOMPARE(p->txtNumero->text(), expected);

@@ -39,9 +39,11 @@ RecordScreen::RecordScreen(AppContext& ctx, const QString& objectName, const QSt
     formats::apply();
     QWidget* pan = container();
 
-    cmdNuovo = toolButton("cmdNuovo", ":/icons/nuovo.svg", QStringLiteral("Nuova scheda"));
-    cmdSalva = toolButton("cmdSalva", ":/icons/salva.svg", QStringLiteral("Salva la scheda in archivio"));
-    cmdTrova = toolButton("cmdTrova", ":/icons/trova.svg", QStringLiteral("Trova una scheda in archivio"));
+    cmdNuovo = toolButton("cmdNuovo", ":/icons/nuovo.svg", QStringLiteral("Nuovo: prepara una nuova scheda"));
+    cmdSalva =
+        toolButton("cmdSalva", ":/icons/salva.svg", QStringLiteral("Salva: salva la scheda in archivio"));
+    cmdTrova =
+        toolButton("cmdTrova", ":/icons/trova.svg", QStringLiteral("Trova: cerca una scheda in archivio"));
     cmdFile = toolButton("cmdFile", ":/icons/file.svg", QStringLiteral("Allega file alla scheda"));
     cmdStampa = toolButton("cmdStampa", ":/icons/stampa.svg", QStringLiteral("Stampa la scheda"));
     cmdPrimo = toolButton("cmdPrimo", ":/icons/primo.svg", QStringLiteral("Prima scheda"));
@@ -57,7 +59,8 @@ RecordScreen::RecordScreen(AppContext& ctx, const QString& objectName, const QSt
     lblPosizione->setObjectName(QStringLiteral("lblPosizione"));
     lblPosizione->setAlignment(Qt::AlignCenter);
     lblPosizione->setFont(makeFont(QStringLiteral("Verdana"), 12, true));
-    lblPosizione->setAccessibleName(QStringLiteral("Posizione della scheda in archivio"));
+    // Read out as its number; what the number is, in the description.
+    lblPosizione->setAccessibleDescription(QStringLiteral("Posizione della scheda in archivio"));
 
     for (const FieldSpec& f : layout().fields()) {
         if (f.kind != FieldKind::Text) continue;

@@ -109,11 +109,10 @@ TfrmProtocollo::TfrmProtocollo(AppContext& ctx)
 
 void TfrmProtocollo::buildToolbar()
 {
-    cmdRiepilogo =
-        toolButton("cmdRiepilogo", ":/icons/riepilogo.svg",
-                   QStringLiteral("Riepilogo dei documenti protocollati in un intervallo di tempo"));
+    cmdRiepilogo = toolButton("cmdRiepilogo", ":/icons/riepilogo.svg",
+                              QStringLiteral("Riepilogo: documenti protocollati in un intervallo di tempo"));
     cmdNumerazione = toolButton("cmdNumerazione", ":/icons/numerazione.svg",
-                                QStringLiteral("Imposta la numerazione del protocollo"));
+                                QStringLiteral("Numerazione: imposta il numero iniziale del protocollo"));
 
     lblPosizione->setStyleSheet(
         QStringLiteral("#lblPosizione { background: #FFFFFF; border: 1px solid #9DB7CF; border-radius: 4px;"
@@ -188,10 +187,8 @@ void TfrmProtocollo::buildCard()
         radio->setObjectName(QString::fromLatin1(name));
         radio->setFont(makeFont(QStringLiteral("Verdana"), 10, true));
         radio->setGeometry(rx, 9, 130, 22);
-        radio->setAccessibleName(QStringLiteral("Posta ") + radio->text().toLower());
         rx += 138;
     }
-    optInterna->setAccessibleName(QStringLiteral("Documento interno"));
 
     m_lblTitolo = new QLabel(pan);
     m_lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
@@ -233,6 +230,9 @@ void TfrmProtocollo::buildCard()
     section(4, {504, 452, 471, 106});
     placeField(QStringLiteral("txtDestinatario"), 520, 458, 443);
     placeField(QStringLiteral("txtRecapitoDes"), 520, 506, 443);
+    // Both addresses are captioned "Recapito:"; say whose each one is.
+    txtRecapitoMit->setAccessibleDescription(QStringLiteral("Recapito del mittente"));
+    txtRecapitoDes->setAccessibleDescription(QStringLiteral("Recapito del destinatario"));
 
     // The digital copy strip.
     addSurface("shpSez05", {20, 566, 955, 80}, QColor(0xFF5D8FC7u), kBox, kSectionBorder, 5);
