@@ -3,6 +3,7 @@
 # accessibility bus, on a copy of the program folder.
 set -euo pipefail
 program_dir="$1"
+check="${2:-launcher_a11y.py}"
 script_dir="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
@@ -17,5 +18,5 @@ export NO_AT_BRIDGE=0
 exec dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
   sleep 1
-  /usr/bin/python3 "'"$script_dir"'/launcher_a11y.py" "'"$work"'/fascivo"
+  /usr/bin/python3 "'"$script_dir"'/'"$check"'" "'"$work"'/fascivo"
 '
