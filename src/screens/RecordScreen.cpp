@@ -253,117 +253,100 @@ bool RecordScreen::mandatoryFieldsFilled()
     return true;
 }
 
-void RecordScreen::cmdSalvaClick()
+bool RecordScreen::withArchive(const std::function<QString(ArchiveFile&)>& work)
 {
-    if (!mandatoryFieldsFilled()) return;
-    // A fresh buffer for every card written: the bytes after each text then
-    // hold zeros rather than pieces of whatever card was read last.
-    Record record(layout());
+    QString message;
     try {
         ArchiveFile file;
         file.open(archivePath(), layout().recordSize());
-        m_binding->fill(record);
-        const QString position = field::trimmed(lblPosizione->text());
-        if (!position.isEmpty()) {
-            const qint64 p = positionNumber(position);
-            // A position past the end would leave a run of blank cards
-            // before the one written.
-            if (p < 1 || p - 1 > file.count())
-                throw StorageError(QStringLiteral("no card at position %1").arg(p));
-            file.writeAt(p - 1, record.bytes());
-            lblPosizione->setText(QString::number(file.currentIndex()));
-            file.close();
-            context().messages->notice(this, kUpdated, NoticeKind::Information);
-        } else {
-            const qint64 k = file.append(record.bytes());
-            lblPosizione->setText(QString::number(k + 1));
-            file.close();
-            context().messages->notice(this, kInserted, NoticeKind::Information);
-        }
+        message = work(file);
+        file.close();
     } catch (const StorageError&) {
         showAccessFailure();
+        return false;
     }
+    if (!message.isEmpty())
+        context().messages->notice(this, message, NoticeKind::Information);
+    return true;
+}
+
+void RecordScreen::cmdSalvaClick()
+{
+    if (!mandatoryFieldsFilled())
+        return;
+    withArchive([this](ArchiveFile& file) {
+        // A fresh buffer for every card written: the bytes after each text then
+        // hold zeros rather than pieces of whatever card was read last.
+        Record record(layout());
+        m_binding->fill(record);
+        const QString position = field::trimmed(lblPosizione->text());
+        if (position.isEmpty()) {
+            const qint64 k = file.append(record.bytes());
+            lblPosizione->setText(QString::number(k + 1));
+            return kInserted;
+        }
+        const qint64 p = positionNumber(position);
+        // A position past the end would leave a run of blank cards before the
+        // one written.
+        if (p < 1 || p - 1 > file.count())
+            throw StorageError(QStringLiteral("no card at position %1").arg(p));
+        file.writeAt(p - 1, record.bytes());
+        lblPosizione->setText(QString::number(file.currentIndex()));
+        return kUpdated;
+    });
 }
 
 void RecordScreen::cmdPrimoClick()
 {
-    try {
-        ArchiveFile file;
-        file.open(archivePath(), layout().recordSize());
-        if (file.count() == 0) {
-            file.close();
-            context().messages->notice(this, kEmptyArchive, NoticeKind::Information);
-            return;
-        }
+    withArchive([this](ArchiveFile& file) {
+        if (file.count() == 0)
+            return kEmptyArchive;
         showRecord(file, 0);
-        file.close();
-    } catch (const StorageError&) {
-        showAccessFailure();
-    }
+        return QString();
+    });
 }
 
 void RecordScreen::cmdUltimoClick()
 {
-    try {
-        ArchiveFile file;
-        file.open(archivePath(), layout().recordSize());
+    withArchive([this](ArchiveFile& file) {
         const qint64 n = file.count();
-        if (n == 0) {
-            file.close();
-            context().messages->notice(this, kEmptyArchive, NoticeKind::Information);
-            return;
-        }
+        if (n == 0)
+            return kEmptyArchive;
         showRecord(file, n - 1);
-        file.close();
-    } catch (const StorageError&) {
-        showAccessFailure();
-    }
+        return QString();
+    });
 }
 
 void RecordScreen::cmdAvantiClick()
 {
-    try {
-        ArchiveFile file;
-        file.open(archivePath(), layout().recordSize());
+    withArchive([this](ArchiveFile& file) {
         const QString label = field::trimmed(lblPosizione->text());
         const qint64 p = label.isEmpty() ? 0 : positionNumber(label);
         const qint64 n = file.count();
         if (n == 0) {
             lblPosizione->clear();
-            file.close();
-            context().messages->notice(this, kEmptyArchive, NoticeKind::Information);
-            return;
+            return kEmptyArchive;
         }
-        if (p < n) showRecord(file, p);
-        file.close();
-    } catch (const StorageError&) {
-        showAccessFailure();
-    }
+        // With the last card on screen nothing happens, and nothing is said.
+        if (p < n)
+            showRecord(file, p);
+        return QString();
+    });
 }
 
 void RecordScreen::cmdIndietroClick()
 {
-    try {
-        ArchiveFile file;
-        file.open(archivePath(), layout().recordSize());
+    withArchive([this](ArchiveFile& file) {
         const QString label = field::trimmed(lblPosizione->text());
-        if (label == QLatin1String("1")) {
-            file.close();
-            return;
-        }
-        if (file.count() == 0) {
-            file.close();
-            context().messages->notice(this, kEmptyArchive, NoticeKind::Information);
-            return;
-        }
-        if (label.isEmpty())
-            showRecord(file, 0);
-        else
-            showRecord(file, positionNumber(label) - 2);
-        file.close();
-    } catch (const StorageError&) {
-        showAccessFailure();
-    }
+        // With the first card on screen nothing happens, even on an empty archive.
+        if (label == QLatin1String("1"))
+            return QString();
+        if (file.count() == 0)
+            return kEmptyArchive;
+        // A new card goes back to the first card, as Next does.
+        showRecord(file, label.isEmpty() ? 0 : positionNumber(label) - 2);
+        return QString();
+    });
 }
 
 void RecordScreen::cmdEsciClick()

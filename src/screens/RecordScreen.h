@@ -7,8 +7,10 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
+class ArchiveFile;
 class PictureButton;
 class QLabel;
 class QLineEdit;
@@ -132,6 +134,12 @@ protected:
 
     void showAccessFailure();
 
+    // One user action on the archive: opens it, lets `work` read and write,
+    // closes it, then shows the information notice `work` returned, if any.
+    // Any failure ends the action with the access-failure message; returns
+    // false then.
+    bool withArchive(const std::function<QString(ArchiveFile&)>& work);
+
     // The screen's convention machinery, for wiring the calendar fields.
     ScreenConventions* conventions() const { return m_conventions; }
 
@@ -141,7 +149,7 @@ protected:
 private:
     bool mandatoryFieldsFilled();
     // Shows record k of an open archive.
-    void showRecord(class ArchiveFile& file, qint64 k);
+    void showRecord(ArchiveFile& file, qint64 k);
 
     RecordScreenSetup m_setup;
     Record m_buffer;

@@ -291,15 +291,12 @@ void TfrmProtocollo::cmdNuovoClick()
     lblSolare->setText(values.yearSuffix);
 
     qint64 cards = 0;
-    try {
-        ArchiveFile file;
-        file.open(archivePath(), layout().recordSize());
+    const bool counted = withArchive([&cards](ArchiveFile& file) {
         cards = file.count();
-        file.close();
-    } catch (const StorageError&) {
-        showAccessFailure();
+        return QString();
+    });
+    if (!counted)
         return;
-    }
 
     clearCard();
     const QDate today = context().clock->today();
