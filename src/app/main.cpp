@@ -13,7 +13,10 @@ int main(int argc, char** argv)
     AppContext ctx;
     services.bind(ctx);
     ctx.endProgram = [] { QCoreApplication::quit(); };
-    app.setErrorReport([&ctx](const QString& text) { ctx.messages->plain(nullptr, text); });
+    app.setErrorReport([&ctx](const QString& detail) {
+        ctx.messages->plain(QApplication::activeWindow(),
+                            QStringLiteral("Attenzione: si è verificato un errore imprevisto.\r\n\r\n") + detail);
+    });
 
     const auto screens = createScreens(ctx);
     screens->frmPassword->show();
