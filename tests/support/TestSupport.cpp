@@ -79,7 +79,6 @@ int ScriptedDialogs::run(QDialog& dialog)
 
 TestEnvironment::TestEnvironment()
 {
-    initTestResources();
     m_folder = std::make_unique<FixedProgramFolder>(m_dir.path());
     m_misc = std::make_unique<TMisc>(opener);
     ctx.folder = m_folder.get();
@@ -177,5 +176,3 @@ ReadOnlyGuard::~ReadOnlyGuard()
     else
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
-
-void initTestResources() {}

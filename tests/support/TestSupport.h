@@ -120,6 +120,3 @@ private:
     bool m_immutable = false;
     bool m_active = false;
 };
-
-// Loads the artwork compiled into the UI library.
-void initTestResources();
