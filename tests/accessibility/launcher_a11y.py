@@ -74,6 +74,14 @@ def press(node):
     action.doAction(0)
 
 
+def stop(proc):
+    proc.terminate()
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+
+
 def main():
     program = sys.argv[1]
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
@@ -104,11 +112,7 @@ def main():
         wait_for(app, lambda n: n.getRole() == pyatspi.ROLE_FRAME and
                  n.name.strip() == "Fascivo - Atti e Scritture" and showing(n), "deeds screen")
     finally:
-        proc.terminate()
-        try:
-            proc.wait(10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
+        stop(proc)
     if failures:
         print("\n".join(failures))
         return 1

@@ -14,7 +14,7 @@ import time
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from launcher_a11y import find, find_app, press, showing, wait_for  # noqa: E402
+from launcher_a11y import find_app, press, showing, stop, wait_for  # noqa: E402
 
 RECORD = 3403
 # Offsets and widths of the fields this check types into or reads.
@@ -96,11 +96,7 @@ def main():
         press(by_name(screen, "Salva: salva la scheda in archivio", pyatspi.ROLE_PUSH_BUTTON))
         answer_notice(app)
     finally:
-        proc.terminate()
-        try:
-            proc.wait(10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
+        stop(proc)
 
     with open(os.path.join(folder, "2031.prt"), "rb") as f:
         data = f.read()
