@@ -91,6 +91,11 @@ def main():
         app = find_app()
         window = wait_for(app, lambda n: n.getRole() == pyatspi.ROLE_FRAME and
                           n.name.strip() == "Fascivo - Autenticazione" and showing(n), "login window")
+        # At start the login window is the only one on view.
+        frames = [app.getChildAtIndex(i) for i in range(app.childCount)]
+        on_view = [f.name.strip() for f in frames if f is not None and showing(f)]
+        if on_view != ["Fascivo - Autenticazione"]:
+            failures.append("windows on view at start: %r" % on_view)
         edit = wait_for(window, lambda n: n.getRole() in (pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_TEXT) and
                         n.name == "Immetti la password e premi OK.", "password edit named by its caption")
         edit.queryEditableText().setTextContents("PortoneDiEntra")
