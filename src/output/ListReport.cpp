@@ -1,0 +1,5 @@
+#include "ListReport.h"
+
+void printListReport(AppContext&, QWidget*, const QString&, const QStringList&)
+{
+}

@@ -1,0 +1,5 @@
+#include "SpreadsheetExport.h"
+
+void exportGrid(AppContext&, QWidget*, SheetKind, const QString&, const QAbstractItemModel&)
+{
+}
