@@ -293,9 +293,9 @@ void TestProtocollo::screenStructure()
     QCOMPARE(p->txtCopia->text(), QString());
     QVERIFY(!p->btnApri->isEnabled());
 
-    // Buttons whose dialogs do not exist yet stay silent.
-    for (PictureButton* b :
-         {p->cmdTrova, p->cmdRiepilogo, p->cmdFile, p->cmdStampa, p->cmdEsporta, p->cmdGuida})
+    // Buttons whose dialogs do not exist yet stay silent; Sfoglia cancelled
+    // does nothing (the attachments have tests of their own).
+    for (PictureButton* b : {p->cmdTrova, p->cmdRiepilogo, p->cmdStampa, p->cmdEsporta, p->cmdGuida})
         b->click();
     p->btnSfoglia->click();
     QVERIFY(r.env.messages.shown.isEmpty());

@@ -7,6 +7,8 @@
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
 #include "storage/StorageError.h"
+#include "tools/AttachmentField.h"
+#include "tools/TfrmAllegaCartella.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -118,6 +120,9 @@ RecordScreen::RecordScreen(AppContext& ctx, const QString& objectName, const QSt
     connect(cmdEsci, &PictureButton::clicked, this, &RecordScreen::cmdEsciClick);
     connect(clearCopyControl, &PictureButton::clicked, this, &RecordScreen::clearCopyClick);
     connect(txtCopia, &QLineEdit::textChanged, this, &RecordScreen::txtCopiaChange);
+    connect(btnSfoglia, &QPushButton::clicked, this, &RecordScreen::btnSfogliaClick);
+    connect(btnApri, &QPushButton::clicked, this, &RecordScreen::btnApriClick);
+    connect(cmdFile, &PictureButton::clicked, this, &RecordScreen::cmdFileClick);
     // The toolbar pictures take no focus; the frequent actions also have keys.
     const struct {
         QKeySequence keys;
@@ -129,8 +134,8 @@ RecordScreen::RecordScreen(AppContext& ctx, const QString& objectName, const QSt
     for (const auto& s : shortcuts)
         connect(new QShortcut(s.keys, this), &QShortcut::activated, this, s.action);
 
-    // cmdTrova, cmdFile, cmdStampa, cmdEsporta, cmdGuida, btnSfoglia and
-    // btnApri are wired by the screens once their dialogs exist.
+    // cmdTrova, cmdStampa, cmdEsporta and cmdGuida are wired by the screens
+    // once their dialogs exist.
 }
 
 RecordScreen::~RecordScreen() = default;
@@ -361,10 +366,42 @@ void RecordScreen::formClose()
 
 void RecordScreen::txtCopiaChange()
 {
-    btnApri->setEnabled(!field::trimmed(txtCopia->text()).isEmpty());
+    AttachmentField(context(), this, txtCopia, btnApri).enableOpen();
 }
 
 void RecordScreen::clearCopyClick()
 {
-    txtCopia->clear();
+    AttachmentField(context(), this, txtCopia, btnApri).clear();
+}
+
+void RecordScreen::btnSfogliaClick()
+{
+    AttachmentField(context(), this, txtCopia, btnApri).browse();
+}
+
+void RecordScreen::btnApriClick()
+{
+    AttachmentField(context(), this, txtCopia, btnApri).open();
+}
+
+QString RecordScreen::attachmentsTag() const
+{
+    if (m_setup.screenClass == QLatin1String("TfrmProtocollo"))
+        return TfrmAllegaCartella::kRegister;
+    if (m_setup.screenClass == QLatin1String("TfrmAtti"))
+        return TfrmAllegaCartella::kDeeds;
+    if (m_setup.screenClass == QLatin1String("TfrmAltri"))
+        return TfrmAllegaCartella::kDocuments;
+    return QString();
+}
+
+void RecordScreen::cmdFileClick()
+{
+    openDialog<TfrmAllegaCartella>(context(), this, attachmentsTag(), [this](TfrmAllegaCartella& dialog) {
+        const std::pair<QLabel*, QLineEdit*> values[] = {
+            {lblFile01, dialog.txtFile01}, {lblDesc01, dialog.txtDesc01}, {lblFile02, dialog.txtFile02},
+            {lblDesc02, dialog.txtDesc02}, {lblFile03, dialog.txtFile03}, {lblDesc03, dialog.txtDesc03}};
+        for (const auto& [label, edit] : values)
+            edit->setText(field::trimmed(label->text()));
+    });
 }

@@ -96,8 +96,15 @@ public:
     void cmdAvantiClick();
     void cmdUltimoClick();
     void cmdEsciClick();
+    // The attachment strip and the further-files dialog.
     void txtCopiaChange();
     void clearCopyClick();
+    void btnSfogliaClick();
+    void btnApriClick();
+    void cmdFileClick();
+    // The caller tag by which the further-files dialog knows this screen:
+    // "protocollo", "atti" or "altri".
+    QString attachmentsTag() const;
 
     // The edit of a layout field, and its caption.
     QLineEdit* edit(const QString& name) const;

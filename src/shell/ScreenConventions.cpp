@@ -1,7 +1,9 @@
 #include "ScreenConventions.h"
 
 #include "Widgets.h"
+#include "WindowKinds.h"
 #include "storage/FieldCodec.h"
+#include "tools/TfrmCalendario.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -32,6 +34,17 @@ ScreenConventions::ScreenConventions(QWidget* window, const conventions::ScreenT
     if (m_panInfo && !table.idleText.isEmpty()) {
         m_panInfo->setText(table.idleText);
         m_panInfo->adjustSize();
+    }
+    // Every screen with calendar fields gets the calendar without wiring of
+    // its own: a new one, owned by the screen, for each opening.
+    if (auto* screen = qobject_cast<FullScreen*>(window)) {
+        m_openCalendar = [screen](QLineEdit*, const QString& tag) {
+            openDialog<TfrmCalendario>(screen->context(), screen, tag);
+        };
+    } else if (auto* dialog = qobject_cast<Dialog*>(window)) {
+        m_openCalendar = [dialog](QLineEdit*, const QString& tag) {
+            openDialog<TfrmCalendario>(dialog->context(), dialog, tag);
+        };
     }
 }
 

@@ -19,7 +19,9 @@ class QWidget;
 class ScreenConventions final : public QObject {
     Q_OBJECT
 public:
-    // Opens the calendar for a date field with the field's caller tag.
+    // Opens the calendar for a date field with the field's caller tag. On a
+    // full screen or a dialog the default opener runs TfrmCalendario with the
+    // tag; the calendar then writes the date into the field the tag names.
     using CalendarOpener = std::function<void(QLineEdit* field, const QString& tag)>;
 
     ScreenConventions(QWidget* window, const conventions::ScreenTable& table, QLabel* panInfo = nullptr);

@@ -1,6 +1,123 @@
 #include "TfrmCalendario.h"
 
+#include "screens/TfrmAltri.h"
+#include "screens/TfrmAtti.h"
+#include "screens/TfrmProtocollo.h"
+#include "shell/ScreenConventions.h"
+#include "shell/Screens.h"
+#include "shell/Widgets.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+enum class CardScreen { Register, Deeds, Documents };
+
+struct Target {
+    const char* tag;
+    CardScreen screen;
+    const char* field;
+};
+
+// Compared exactly and in this order.
+constexpr Target kTargets[] = {
+    {"datareg", CardScreen::Register, "txtDataReg"},
+    {"datasti", CardScreen::Deeds, "txtDataSti"},
+    {"datareg_atto", CardScreen::Deeds, "txtDataReg"},
+    {"datasca_atto", CardScreen::Deeds, "txtDataSca"},
+    {"datapro", CardScreen::Documents, "txtDataPro"},
+    {"datades", CardScreen::Documents, "txtDataDes"},
+};
+
+} // namespace
+
 TfrmCalendario::TfrmCalendario(AppContext& ctx, QWidget* owner)
     : Dialog(ctx, owner, QStringLiteral("frmCalendario"), QString::fromUtf8(" Importazione data"), QSize(253, 294))
 {
+    formats::apply();
+    auto* background = new Shape(QStringLiteral("shpSfondo"), this, QColor(0xFFEBE9E9u), QColor(0xFFFFFFFFu));
+    background->setGeometry(0, 0, 253, 294);
+
+    lblCampo001 = new QLabel(QStringLiteral("Importare una data:"), this);
+    lblCampo001->setObjectName(QStringLiteral("lblCampo001"));
+    lblCampo001->setFont(makeFont(QStringLiteral("Verdana"), 9, true));
+    lblCampo001->setGeometry(12, 10, 229, 20);
+
+    calAppuntamenti = new QCalendarWidget(this);
+    calAppuntamenti->setObjectName(QStringLiteral("calAppuntamenti"));
+    calAppuntamenti->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    calAppuntamenti->setFirstDayOfWeek(Qt::Monday);
+    calAppuntamenti->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calAppuntamenti->setGridVisible(true);
+    calAppuntamenti->setFont(makeFont(QStringLiteral("Verdana"), 8));
+    calAppuntamenti->setGeometry(8, 34, 237, 200);
+    calAppuntamenti->setSelectedDate(ctx.clock->today());
+    lblCampo001->setBuddy(calAppuntamenti);
+    calAppuntamenti->setAccessibleName(QStringLiteral("Data da importare"));
+
+    btnImportaData = new QPushButton(QStringLiteral("Importa"), this);
+    btnImportaData->setObjectName(QStringLiteral("btnImportaData"));
+    btnImportaData->setGeometry(24, 252, 96, 28);
+    btnImportaData->setAccessibleName(QStringLiteral("Importa la data scelta"));
+    btnAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
+    btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
+    btnAnnulla->setGeometry(133, 252, 96, 28);
+    btnAnnulla->setAccessibleName(QStringLiteral("Annulla: chiudi senza importare"));
+    for (QPushButton* b : {btnImportaData, btnAnnulla}) {
+        b->setFont(makeFont(QStringLiteral("Verdana"), 9, true));
+        b->setAutoDefault(false);
+    }
+    setTabOrder(calAppuntamenti, btnImportaData);
+    setTabOrder(btnImportaData, btnAnnulla);
+    applyHandCursor(this);
+
+    // A double click on a day imports it, as Importa would.
+    connect(calAppuntamenti, &QCalendarWidget::activated, this, &TfrmCalendario::btnImportaDataClick);
+    connect(btnImportaData, &QPushButton::clicked, this, &TfrmCalendario::btnImportaDataClick);
+    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmCalendario::btnAnnullaClick);
+}
+
+const QStringList& TfrmCalendario::tags()
+{
+    static const QStringList all = [] {
+        QStringList out;
+        for (const Target& t : kTargets)
+            out.append(QString::fromLatin1(t.tag));
+        return out;
+    }();
+    return all;
+}
+
+QLineEdit* TfrmCalendario::targetOf(const QString& tag) const
+{
+    const Screens* screens = context().screens;
+    if (!screens)
+        return nullptr;
+    for (const Target& t : kTargets) {
+        if (tag != QLatin1String(t.tag))
+            continue;
+        QWidget* screen = t.screen == CardScreen::Register ? static_cast<QWidget*>(screens->frmProtocollo)
+                          : t.screen == CardScreen::Deeds  ? static_cast<QWidget*>(screens->frmAtti)
+                                                           : static_cast<QWidget*>(screens->frmAltri);
+        return screen ? screen->findChild<QLineEdit*>(QString::fromLatin1(t.field)) : nullptr;
+    }
+    return nullptr;
+}
+
+void TfrmCalendario::btnImportaDataClick()
+{
+    // A tag that names no field leaves the calendar open.
+    QLineEdit* field = targetOf(tag());
+    if (!field)
+        return;
+    field->setText(formats::dateText(calAppuntamenti->selectedDate()));
+    accept();
+}
+
+void TfrmCalendario::btnAnnullaClick()
+{
+    reject();
 }

@@ -1,10 +1,87 @@
 #include "TfrmPartitaIva.h"
 
+#include "VatNumber.h"
+#include "shell/ScreenConventions.h"
+#include "shell/Widgets.h"
+#include "storage/FieldCodec.h"
+
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 TfrmPartitaIva::TfrmPartitaIva(AppContext& ctx, QWidget* owner)
     : Dialog(ctx, owner, QStringLiteral("frmPartitaIva"), QString::fromUtf8(" Controllo partita IVA"), QSize(480, 254))
 {
+    formats::apply();
+    auto* background = new Shape(QStringLiteral("shpSfondo"), this, QColor(0xFFEBE9E9u), QColor(0xFFFFFFFFu));
+    background->setGeometry(0, 0, 480, 254);
+
+    imgLogo = new Picture(QStringLiteral("imgLogo"), QStringLiteral(":/logos/checker.svg"), this);
+    imgLogo->setGeometry(29, 12, 421, 73);
+
+    lblTitolo = new QLabel(
+        QStringLiteral("Immettere il numero di partita IVA e premere il pulsante di controllo."), this);
+    lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
+    lblTitolo->setFont(makeFont(QStringLiteral("Arial"), 12));
+    lblTitolo->setAlignment(Qt::AlignCenter);
+    lblTitolo->setGeometry(6, 94, 468, 24);
+
     txtPartitaIva = new QLineEdit(this);
     txtPartitaIva->setObjectName(QStringLiteral("txtPartitaIva"));
+    txtPartitaIva->setMaxLength(vatnumber::kLength);
+    txtPartitaIva->setFont(makeFont(QStringLiteral("Courier New"), 20, true));
+    txtPartitaIva->setAlignment(Qt::AlignCenter);
+    txtPartitaIva->setGeometry(90, 126, 300, 42);
+    lblTitolo->setBuddy(txtPartitaIva);
+    txtPartitaIva->setAccessibleName(QStringLiteral("Partita IVA"));
+    txtPartitaIva->setAccessibleDescription(lblTitolo->text());
+
+    btnControlla = new QPushButton(QStringLiteral("Controlla"), this);
+    btnControlla->setObjectName(QStringLiteral("btnControlla"));
+    btnControlla->setGeometry(96, 198, 160, 28);
+    btnControlla->setAccessibleName(QStringLiteral("Controlla la partita IVA"));
+    btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
+    btnChiudi->setGeometry(268, 198, 116, 28);
+    for (QPushButton* b : {btnControlla, btnChiudi}) {
+        b->setFont(makeFont(QStringLiteral("Verdana"), 9, true));
+        b->setAutoDefault(false);
+    }
+
+    setTabOrder(txtPartitaIva, btnControlla);
+    setTabOrder(btnControlla, btnChiudi);
+
+    // Enter moves to Controlla; only digits reach the field.
+    (new ScreenConventions(this, conventions::tableFor(QStringLiteral("TfrmPartitaIva"))))->install();
+
+    connect(btnControlla, &QPushButton::clicked, this, &TfrmPartitaIva::btnControllaClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &TfrmPartitaIva::btnChiudiClick);
+}
+
+void TfrmPartitaIva::formShow()
+{
+    txtPartitaIva->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmPartitaIva::btnControllaClick()
+{
+    const QString text = txtPartitaIva->text();
+    const QString number = field::asciiUpper(text);
+    if (number.size() != vatnumber::kLength) {
+        context().messages->notice(this, kWrongLength, NoticeKind::Warning);
+        txtPartitaIva->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (vatnumber::checkDigitFits(number)) {
+        const QString office = vatnumber::officeName(vatnumber::officeCode(text));
+        context().messages->notice(this, kValid + office + QLatin1Char('.'), NoticeKind::Information);
+    } else {
+        context().messages->notice(this, kWrong, NoticeKind::Warning);
+    }
+    accept();
+}
+
+void TfrmPartitaIva::btnChiudiClick()
+{
+    reject();
 }
