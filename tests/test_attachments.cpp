@@ -603,6 +603,20 @@ void TestAttachments::dialogLooksAndNames()
         w = w->nextInFocusChain();
     } while (w != order[0] && chain.size() < order.size());
     QCOMPARE(chain, expected);
+
+    // Enter in a description applies; Enter on a focused button presses it.
+    a.setTag(QStringLiteral("protocollo"));
+    a.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&a));
+    r.env.files.next.push_back(QString());
+    QTest::keyClick(a.btnSfoglia03, Qt::Key_Return);
+    QCOMPARE(r.env.files.titles.size(), 1);
+    QVERIFY(a.isVisible());
+    a.txtDesc02->setFocus();
+    QTest::keyClicks(a.txtDesc02, QStringLiteral("Verbale"));
+    QTest::keyClick(a.txtDesc02, Qt::Key_Return);
+    QVERIFY(!a.isVisible());
+    QCOMPARE(r.p->lblDesc02->text(), QStringLiteral("Verbale"));
 }
 
 QTEST_MAIN(TestAttachments)

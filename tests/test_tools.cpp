@@ -277,11 +277,13 @@ void TestTools::taxCodeTyping()
     QCOMPARE(dlg.txtCodFisc->text(), QStringLiteral("RSSXYMRA"));
     QCOMPARE(dlg.txtCodFisc->cursorPosition(), 5);
 
-    // Enter moves to Controlla without pressing it.
+    // Enter moves to Controlla without pressing it; Enter there presses it.
     QTest::keyClick(dlg.txtCodFisc, Qt::Key_Return);
     QCOMPARE(dlg.focusWidget(), dlg.btnControlla);
     QVERIFY(env.messages.shown.isEmpty());
     QVERIFY(dlg.isVisible());
+    QTest::keyClick(dlg.btnControlla, Qt::Key_Return);
+    QCOMPARE(env.messages.texts(), QStringList{TfrmCodFisc::kWrongLength});
 }
 
 void TestTools::taxCodeCheck_data()
@@ -344,6 +346,8 @@ void TestTools::vatNumberTyping()
     QTest::keyClick(dlg.txtPartitaIva, Qt::Key_Return);
     QCOMPARE(dlg.focusWidget(), dlg.btnControlla);
     QVERIFY(env.messages.shown.isEmpty());
+    QTest::keyClick(dlg.btnControlla, Qt::Key_Return);
+    QCOMPARE(env.messages.texts(), QStringList{TfrmPartitaIva::kWrongLength});
 }
 
 void TestTools::vatNumberCheck_data()

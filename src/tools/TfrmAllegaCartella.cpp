@@ -102,10 +102,8 @@ TfrmAllegaCartella::TfrmAllegaCartella(AppContext& ctx, QWidget* owner)
             ->setGeometry(x + 12, y + 62, 553, 18);
         *descriptions[i] = description;
 
-        for (QPushButton* b : {browse, open}) {
+        for (QPushButton* b : {browse, open})
             b->setFont(makeFont(QStringLiteral("Verdana"), 9, true));
-            b->setAutoDefault(false);
-        }
         m_files[i] = file;
         m_apri[i] = open;
     }
@@ -117,10 +115,11 @@ TfrmAllegaCartella::TfrmAllegaCartella(AppContext& ctx, QWidget* owner)
     btnApplica = new QPushButton(QStringLiteral("Applica e chiudi"), panContainer);
     btnApplica->setObjectName(QStringLiteral("btnApplica"));
     btnApplica->setGeometry(443, 459, 150, 32);
-    for (QPushButton* b : {btnAnnulla, btnApplica}) {
+    for (QPushButton* b : {btnAnnulla, btnApplica})
         b->setFont(makeFont(QStringLiteral("Verdana"), 9, true));
-        b->setAutoDefault(false);
-    }
+    // Enter presses the button that has the focus, and Applica e chiudi from
+    // the fields.
+    btnApplica->setDefault(true);
 
     const QList<QWidget*> tabOrder = {txtFile01, btnSfoglia01, btnApri01, txtDesc01, txtFile02, btnSfoglia02,
                                       btnApri02, txtDesc02, txtFile03, btnSfoglia03, btnApri03, txtDesc03,

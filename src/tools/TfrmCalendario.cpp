@@ -66,10 +66,9 @@ TfrmCalendario::TfrmCalendario(AppContext& ctx, QWidget* owner)
     btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
     btnAnnulla->setGeometry(133, 252, 96, 28);
     btnAnnulla->setAccessibleName(QStringLiteral("Annulla: chiudi senza importare"));
-    for (QPushButton* b : {btnImportaData, btnAnnulla}) {
+    // Enter presses the button that has the focus.
+    for (QPushButton* b : {btnImportaData, btnAnnulla})
         b->setFont(makeFont(QStringLiteral("Verdana"), 9, true));
-        b->setAutoDefault(false);
-    }
     setTabOrder(calAppuntamenti, btnImportaData);
     setTabOrder(btnImportaData, btnAnnulla);
     applyHandCursor(this);

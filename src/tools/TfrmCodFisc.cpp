@@ -23,29 +23,29 @@ TfrmCodFisc::TfrmCodFisc(AppContext& ctx, QWidget* owner)
     lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
     lblTitolo->setFont(makeFont(QStringLiteral("Arial"), 12));
     lblTitolo->setAlignment(Qt::AlignCenter);
-    lblTitolo->setGeometry(10, 94, 458, 24);
+    lblTitolo->setWordWrap(true);
+    lblTitolo->setGeometry(10, 90, 458, 44);
 
     txtCodFisc = new QLineEdit(this);
     txtCodFisc->setObjectName(QStringLiteral("txtCodFisc"));
     txtCodFisc->setMaxLength(taxcode::kLength);
     txtCodFisc->setFont(makeFont(QStringLiteral("Courier New"), 20, true));
     txtCodFisc->setAlignment(Qt::AlignCenter);
-    txtCodFisc->setGeometry(69, 126, 340, 42);
+    txtCodFisc->setGeometry(69, 138, 340, 42);
     lblTitolo->setBuddy(txtCodFisc);
     txtCodFisc->setAccessibleName(QStringLiteral("Codice fiscale"));
     txtCodFisc->setAccessibleDescription(lblTitolo->text());
 
     btnControlla = new QPushButton(QStringLiteral("Controlla"), this);
     btnControlla->setObjectName(QStringLiteral("btnControlla"));
-    btnControlla->setGeometry(95, 198, 160, 28);
+    btnControlla->setGeometry(95, 204, 160, 28);
     btnControlla->setAccessibleName(QStringLiteral("Controlla il codice fiscale"));
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    btnChiudi->setGeometry(267, 198, 116, 28);
-    for (QPushButton* b : {btnControlla, btnChiudi}) {
+    btnChiudi->setGeometry(267, 204, 116, 28);
+    // Enter presses the button that has the focus.
+    for (QPushButton* b : {btnControlla, btnChiudi})
         b->setFont(makeFont(QStringLiteral("Verdana"), 9, true));
-        b->setAutoDefault(false);
-    }
 
     setTabOrder(txtCodFisc, btnControlla);
     setTabOrder(btnControlla, btnChiudi);

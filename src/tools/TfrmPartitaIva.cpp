@@ -24,29 +24,29 @@ TfrmPartitaIva::TfrmPartitaIva(AppContext& ctx, QWidget* owner)
     lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
     lblTitolo->setFont(makeFont(QStringLiteral("Arial"), 12));
     lblTitolo->setAlignment(Qt::AlignCenter);
-    lblTitolo->setGeometry(6, 94, 468, 24);
+    lblTitolo->setWordWrap(true);
+    lblTitolo->setGeometry(6, 90, 468, 44);
 
     txtPartitaIva = new QLineEdit(this);
     txtPartitaIva->setObjectName(QStringLiteral("txtPartitaIva"));
     txtPartitaIva->setMaxLength(vatnumber::kLength);
     txtPartitaIva->setFont(makeFont(QStringLiteral("Courier New"), 20, true));
     txtPartitaIva->setAlignment(Qt::AlignCenter);
-    txtPartitaIva->setGeometry(90, 126, 300, 42);
+    txtPartitaIva->setGeometry(90, 138, 300, 42);
     lblTitolo->setBuddy(txtPartitaIva);
     txtPartitaIva->setAccessibleName(QStringLiteral("Partita IVA"));
     txtPartitaIva->setAccessibleDescription(lblTitolo->text());
 
     btnControlla = new QPushButton(QStringLiteral("Controlla"), this);
     btnControlla->setObjectName(QStringLiteral("btnControlla"));
-    btnControlla->setGeometry(96, 198, 160, 28);
+    btnControlla->setGeometry(96, 204, 160, 28);
     btnControlla->setAccessibleName(QStringLiteral("Controlla la partita IVA"));
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    btnChiudi->setGeometry(268, 198, 116, 28);
-    for (QPushButton* b : {btnControlla, btnChiudi}) {
+    btnChiudi->setGeometry(268, 204, 116, 28);
+    // Enter presses the button that has the focus.
+    for (QPushButton* b : {btnControlla, btnChiudi})
         b->setFont(makeFont(QStringLiteral("Verdana"), 9, true));
-        b->setAutoDefault(false);
-    }
 
     setTabOrder(txtPartitaIva, btnControlla);
     setTabOrder(btnControlla, btnChiudi);
