@@ -54,7 +54,7 @@ CopyOutcome copyReplacing(const QString& source, const QString& destination)
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
         return CopyOutcome::DestinationUnwritable;
-    QByteArray block(1 << 16, Qt::Uninitialized);
+    QByteArray block(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(block.data(), block.size());
         // An unfinished copy is thrown away when `out` goes.
