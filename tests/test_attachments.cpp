@@ -132,6 +132,7 @@ private slots:
     void failedCopyKeepsThePreviousName_data();
     void failedCopyKeepsThePreviousName();
     void failedOverwriteKeepsTheOldFile();
+    void linkInTheFolderIsNotFollowed();
     void namesThatCannotBeStored_data();
     void namesThatCannotBeStored();
     void storedNamesNeverLeaveTheFolder_data();
@@ -348,6 +349,28 @@ void TestAttachments::failedOverwriteKeepsTheOldFile()
     QCOMPARE(r.env.messages.texts(), QStringList({AttachmentField::kOverwrite, AttachmentField::kCopyFailed}));
     QCOMPARE(r.p->txtCopia->text(), QStringLiteral("precedente.pdf"));
     QCOMPARE(r.inFolder(QStringLiteral("contratto.pdf")), QByteArray("la versione che altre schede nominano"));
+}
+
+void TestAttachments::linkInTheFolderIsNotFollowed()
+{
+    // A link put into the folder by hand, named like the chosen file: Yes to
+    // the question must not replace the file it points to.
+    Register r;
+    const QString target = r.outside(QStringLiteral("personale.txt"), "da non toccare");
+    QDir().mkpath(r.env.file(kFolder));
+    QVERIFY(QFile::link(target, r.env.file(kFolder + QStringLiteral("nota.txt"))));
+    r.env.messages.answers.push_back(true);
+    QTemporaryDir other;
+    QFile source(other.filePath(QStringLiteral("nota.txt")));
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    source.write("nuova nota");
+    source.close();
+    r.browse(source.fileName());
+    QCOMPARE(r.env.messages.texts(), QStringList({AttachmentField::kOverwrite, AttachmentField::kCopyFailed}));
+    QFile kept(target);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("da non toccare"));
+    QCOMPARE(r.p->txtCopia->text(), QString());
 }
 
 void TestAttachments::namesThatCannotBeStored_data()

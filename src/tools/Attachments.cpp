@@ -51,6 +51,10 @@ CopyOutcome copyReplacing(const QString& source, const QString& destination)
     QFile in(source);
     if (QFileInfo(source).isDir() || !in.open(QIODevice::ReadOnly))
         return CopyOutcome::SourceUnreadable;
+    // A link would be followed, and the file it points to, possibly outside
+    // the folder, replaced: such a destination is never written.
+    if (QFileInfo(destination).isSymLink())
+        return CopyOutcome::DestinationUnwritable;
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
         return CopyOutcome::DestinationUnwritable;

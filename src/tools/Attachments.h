@@ -38,7 +38,8 @@ bool ensureFolder(const QString& folder);
 
 // Copies `source` to `destination`, replacing a file already there. The copy
 // is written beside the destination and put in its place only once complete,
-// so that a failure leaves an existing file as it was.
+// so that a failure leaves an existing file as it was. A destination that is
+// a symbolic link is refused.
 CopyOutcome copyReplacing(const QString& source, const QString& destination);
 
 // True when the two paths name the same existing file.
