@@ -134,8 +134,7 @@ RecordScreen::RecordScreen(AppContext& ctx, const QString& objectName, const QSt
     for (const auto& s : shortcuts)
         connect(new QShortcut(s.keys, this), &QShortcut::activated, this, s.action);
 
-    // cmdTrova, cmdStampa, cmdEsporta and cmdGuida are wired by the screens
-    // once their dialogs exist.
+    // cmdFile, btnSfoglia and btnApri are wired with the attachments.
 }
 
 RecordScreen::~RecordScreen() = default;
