@@ -5,6 +5,8 @@
 
 #include "support/TestSupport.h"
 
+#include "screens/TfrmAltri.h"
+#include "screens/TfrmAtti.h"
 #include "screens/TfrmMenuProtocollo.h"
 #include "screens/TfrmProtocollo.h"
 #include "shell/ScreenConventions.h"
@@ -141,6 +143,8 @@ private slots:
     void dialogOpensWithTheCardsValues();
     void dialogApplicaHandsTheValuesBack();
     void dialogAnnullaLeavesTheCard();
+    void dialogApplicaReachesTheScreenOfItsTag_data();
+    void dialogApplicaReachesTheScreenOfItsTag();
     void dialogWithoutACardTagStaysOpen();
     void dialogSlotsWorkLikeTheStrip();
     void dialogLooksAndNames();
@@ -525,6 +529,54 @@ void TestAttachments::dialogAnnullaLeavesTheCard()
     QCOMPARE(labelTexts(r.p), before);
     // What Sfoglia copied stays in the folder.
     QCOMPARE(r.inFolder(QStringLiteral("secondo.pdf")), QByteArray("secondo"));
+}
+
+void TestAttachments::dialogApplicaReachesTheScreenOfItsTag_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("register") << QStringLiteral("protocollo") << QStringLiteral("frmProtocollo");
+    QTest::newRow("deeds") << QStringLiteral("atti") << QStringLiteral("frmAtti");
+    QTest::newRow("documents") << QStringLiteral("altri") << QStringLiteral("frmAltri");
+}
+
+void TestAttachments::dialogApplicaReachesTheScreenOfItsTag()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, screen);
+    Register r;
+    const QList<QWidget*> cards = {r.s->frmProtocollo, r.s->frmAtti, r.s->frmAltri};
+    const QStringList names = {QStringLiteral("lblFile01"), QStringLiteral("lblDesc01"), QStringLiteral("lblFile02"),
+                               QStringLiteral("lblDesc02"), QStringLiteral("lblFile03"), QStringLiteral("lblDesc03")};
+    // The hidden labels of each card screen; a card screen that does not have
+    // them yet gets stand-ins of the same names.
+    QHash<QWidget*, QList<QLabel*>> labels;
+    for (QWidget* card : cards) {
+        for (const QString& name : names) {
+            QLabel* l = card->findChild<QLabel*>(name);
+            if (!l) {
+                l = new QLabel(card);
+                l->setObjectName(name);
+            }
+            l->setText(QStringLiteral("prima"));
+            labels[card].append(l);
+        }
+    }
+    TfrmAllegaCartella a(r.env.ctx, r.p);
+    a.setTag(tag);
+    const QList<QLineEdit*> fields = {a.txtFile01, a.txtDesc01, a.txtFile02, a.txtDesc02, a.txtFile03, a.txtDesc03};
+    for (int i = 0; i < fields.size(); ++i)
+        fields[i]->setText(QStringLiteral(" valore %1 ").arg(i + 1));
+    a.show();
+    a.btnApplica->click();
+    QVERIFY(!a.isVisible());
+    for (QWidget* card : cards) {
+        for (int i = 0; i < names.size(); ++i) {
+            const QString expected =
+                card->objectName() == screen ? QStringLiteral("valore %1").arg(i + 1) : QStringLiteral("prima");
+            QCOMPARE(labels[card][i]->text(), expected);
+        }
+    }
 }
 
 void TestAttachments::dialogWithoutACardTagStaysOpen()

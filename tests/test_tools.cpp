@@ -14,6 +14,7 @@
 #include "tools/TfrmCodFisc.h"
 #include "tools/TfrmPartitaIva.h"
 
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -408,9 +409,14 @@ void TestTools::checkersAreNamedForAssistiveTechnology()
     TfrmPartitaIva partitaIva(env.ctx);
     TfrmCalendario calendario(env.ctx, s.frmProtocollo);
     for (QWidget* w : std::initializer_list<QWidget*>{&codFisc, &partitaIva, &calendario})
-        QCOMPARE(unnamedControls(w).join(u','), QString());
+        QCOMPARE(unnamedControls(w), QStringList());
     QCOMPARE(codFisc.txtCodFisc->accessibleName(), QStringLiteral("Codice fiscale"));
     QCOMPARE(partitaIva.txtPartitaIva->accessibleName(), QStringLiteral("Partita IVA"));
+    // The calendar's own parts too, each with a name of its own.
+    for (QWidget* w : calendario.calAppuntamenti->findChildren<QWidget*>()) {
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w))
+            QVERIFY2(!w->accessibleName().isEmpty(), w->metaObject()->className());
+    }
 }
 
 QTEST_MAIN(TestTools)

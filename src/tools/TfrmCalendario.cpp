@@ -7,6 +7,7 @@
 #include "shell/Screens.h"
 #include "shell/Widgets.h"
 
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,31 @@ constexpr Target kTargets[] = {
     {"datapro", CardScreen::Documents, "txtDataPro"},
     {"datades", CardScreen::Documents, "txtDataDes"},
 };
+
+// The month calendar's own buttons and year field, named in Italian for
+// assistive technology.
+void nameCalendarParts(QCalendarWidget* calendar)
+{
+    const struct {
+        const char* objectName;
+        const char* accessibleName;
+    } parts[] = {
+        {"qt_calendar_prevmonth", "Mese precedente"}, {"qt_calendar_nextmonth", "Mese successivo"},
+        {"qt_calendar_monthbutton", "Scegli il mese"}, {"qt_calendar_yearbutton", "Scegli l'anno"},
+        {"qt_calendar_yearedit", "Anno"},             {"qt_spinbox_lineedit", "Anno"},
+    };
+    for (const auto& part : parts) {
+        if (auto* w = calendar->findChild<QWidget*>(QString::fromLatin1(part.objectName)))
+            w->setAccessibleName(QString::fromUtf8(part.accessibleName));
+    }
+    // The day table's corner button selects nothing here and is never shown.
+    for (auto* corner : calendar->findChildren<QAbstractButton*>()) {
+        if (corner->objectName().isEmpty() && corner->accessibleName().isEmpty()) {
+            corner->setEnabled(false);
+            corner->setAccessibleName(QStringLiteral("Tabella dei giorni"));
+        }
+    }
+}
 
 } // namespace
 
@@ -57,6 +83,7 @@ TfrmCalendario::TfrmCalendario(AppContext& ctx, QWidget* owner)
     calAppuntamenti->setSelectedDate(ctx.clock->today());
     lblCampo001->setBuddy(calAppuntamenti);
     calAppuntamenti->setAccessibleName(QStringLiteral("Data da importare"));
+    nameCalendarParts(calAppuntamenti);
 
     btnImportaData = new QPushButton(QStringLiteral("Importa"), this);
     btnImportaData->setObjectName(QStringLiteral("btnImportaData"));
