@@ -2,6 +2,8 @@
 
 #include "Numbering.h"
 #include "TfrmNumerazione.h"
+#include "shell/GuideTopics.h"
+#include "shell/TfrmGuida.h"
 #include "shell/Widgets.h"
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
@@ -104,6 +106,7 @@ TfrmProtocollo::TfrmProtocollo(AppContext& ctx)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     connect(cmdNumerazione, &PictureButton::clicked, this, &TfrmProtocollo::cmdNumerazioneClick);
+    connect(cmdGuida, &PictureButton::clicked, this, &TfrmProtocollo::cmdGuidaClick);
     // cmdRiepilogo is wired once the summary exists.
 }
 
@@ -310,6 +313,8 @@ void TfrmProtocollo::cmdNuovoClick()
     txtDataReg->setText(formats::dateText(today));
     txtCategoria->setFocus(Qt::OtherFocusReason);
 }
+
+void TfrmProtocollo::cmdGuidaClick() { TfrmGuida::showTopic(context(), this, guide::kRegister); }
 
 void TfrmProtocollo::cmdNumerazioneClick()
 {
