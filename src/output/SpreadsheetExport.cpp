@@ -1,5 +1,53 @@
 #include "SpreadsheetExport.h"
 
-void exportGrid(AppContext&, QWidget*, SheetKind, const QString&, const QAbstractItemModel&)
+#include "shell/Services.h"
+#include "storage/StorageError.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+
+namespace {
+
+// The busy pointer while the file is written: the screen does not respond
+// meanwhile.
+struct BusyCursor {
+    BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Creates or empties the file and writes the whole document. False on any
+// failure; what was written before it stays on disk.
+bool writeFile(const QString& path, const SheetFormat& format, const QString& worksheetName,
+               const QAbstractItemModel& grid)
 {
+    const BusyCursor busy;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    try {
+        writeSpreadsheet(file, format, worksheetName, grid);
+    } catch (const StorageError&) {
+        return false;
+    }
+    if (!file.flush()) return false;
+    file.close();
+    return file.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+void exportGrid(AppContext& ctx, QWidget* owner, SheetKind kind, const QString& worksheetName,
+                const QAbstractItemModel& grid)
+{
+    if (!ctx.messages->question(owner, exportmsg::kConfirm)) return;
+    const SheetFormat& format = sheetFormat(kind);
+    const QString path = ctx.programFile(format.fileName);
+    if (!writeFile(path, format, worksheetName, grid)) {
+        ctx.messages->plain(owner, exportmsg::kFailure);
+        return;
+    }
+    if (ctx.messages->question(owner, exportmsg::kDone))
+        ctx.misc->Open(QLatin1Char('"') + path + QLatin1Char('"'));
 }
