@@ -9,6 +9,7 @@
 #include <QAbstractItemModel>
 #include <QIODevice>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -167,7 +168,9 @@ constexpr char kHeaderCell[] = "<td style=\"text-align: left; font-weight: bold;
 constexpr char kDataCell[] = "<td class=\"txt\" style=\"text-align: left;\">";
 constexpr char kClosing[] = "</table></body></html>";
 
-constexpr qsizetype kFlushAt = 256 * 1024;
+constexpr qsizetype kBufferSize = 1 << 20;
+// "&amp;" is the longest text a byte can become.
+constexpr qsizetype kLongestEntity = 5;
 
 QByteArrayView trimmedBytes(QByteArrayView bytes)
 {
@@ -180,19 +183,24 @@ QByteArrayView trimmedBytes(QByteArrayView bytes)
     return bytes.sliced(begin, end - begin);
 }
 
-const char* entityFor(char c)
+QByteArrayView entityFor(char c)
 {
     switch (c) {
     case '&':
         return "&amp;";
     case '<':
         return "&lt;";
-    case '>':
-        return "&gt;";
     default:
-        return nullptr;
+        return "&gt;";
     }
 }
+
+// The bytes up to '>' that are written as entities.
+constexpr auto kMarkup = [] {
+    std::array<bool, '>' + 1> m{};
+    m['&'] = m['<'] = m['>'] = true;
+    return m;
+}();
 
 } // namespace
 
@@ -213,57 +221,70 @@ const QByteArray SpreadsheetWriter::kCellClass = QByteArrayLiteral("txt");
 const QByteArray SpreadsheetWriter::kStyle =
     QByteArrayLiteral("<style>.txt{mso-number-format:\"\\@\";}</style>");
 
-SpreadsheetWriter::SpreadsheetWriter(QIODevice& out) : m_out(out)
+SpreadsheetWriter::SpreadsheetWriter(QIODevice& out)
+    : m_out(out), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize)), m_at(m_buffer.get()),
+      m_end(m_buffer.get() + kBufferSize)
 {
-    m_buffer.reserve(kFlushAt + 4096);
 }
 
 SpreadsheetWriter::~SpreadsheetWriter() = default;
 
-void SpreadsheetWriter::put(QByteArrayView bytes)
-{
-    m_buffer.append(bytes);
-    if (m_buffer.size() >= kFlushAt) flush();
-}
-
 void SpreadsheetWriter::flush()
 {
-    if (m_buffer.isEmpty()) return;
-    const qint64 written = m_out.write(m_buffer);
-    if (written != m_buffer.size())
+    const qint64 pending = m_at - m_buffer.get();
+    if (pending == 0) return;
+    if (m_out.write(m_buffer.get(), pending) != pending)
         throw StorageError(QStringLiteral("cannot write the spreadsheet: %1").arg(m_out.errorString()));
-    m_buffer.resize(0);
+    m_at = m_buffer.get();
+}
+
+void SpreadsheetWriter::reserve(qsizetype bytes)
+{
+    if (m_end - m_at >= bytes) return;
+    flush();
+    if (m_end - m_at < bytes) {
+        // A piece larger than the whole buffer: a buffer to match.
+        m_buffer = std::make_unique_for_overwrite<char[]>(bytes);
+        m_at = m_buffer.get();
+        m_end = m_at + bytes;
+    }
+}
+
+void SpreadsheetWriter::put(QByteArrayView bytes)
+{
+    reserve(bytes.size());
+    std::memcpy(m_at, bytes.data(), static_cast<size_t>(bytes.size()));
+    m_at += bytes.size();
 }
 
 void SpreadsheetWriter::putEscaped(QByteArrayView cp1252)
 {
-    const char* p = cp1252.data();
-    const char* const end = p + cp1252.size();
-    const char* run = p;
+    reserve(cp1252.size() * kLongestEntity);
+    const auto* p = reinterpret_cast<const unsigned char*>(cp1252.data());
+    const auto* const end = p + cp1252.size();
+    char* out = m_at;
     for (; p != end; ++p) {
-        if (const char* entity = entityFor(*p)) {
-            m_buffer.append(run, p - run);
-            m_buffer.append(entity);
-            run = p + 1;
+        const unsigned char c = *p;
+        if (c > '>' || !kMarkup[c]) {
+            *out++ = static_cast<char>(c);
+            continue;
         }
+        const QByteArrayView entity = entityFor(static_cast<char>(c));
+        std::memcpy(out, entity.data(), static_cast<size_t>(entity.size()));
+        out += entity.size();
     }
-    m_buffer.append(run, end - run);
+    m_at = out;
 }
 
 void SpreadsheetWriter::putEscaped(QStringView text)
 {
+    QByteArray bytes;
+    bytes.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
-        if (u < 0x80) {
-            if (const char* entity = entityFor(static_cast<char>(u)))
-                m_buffer.append(entity);
-            else
-                m_buffer.append(static_cast<char>(u));
-            continue;
-        }
-        const unsigned char b = win1252::fromUnicode(u);
-        if (b != '?') {
-            m_buffer.append(static_cast<char>(b));
+        const unsigned char b = u < 0x80 ? static_cast<unsigned char>(u) : win1252::fromUnicode(u);
+        if (b != '?' || u == u'?') {
+            bytes.append(static_cast<char>(b));
             continue;
         }
         // Not in the code page: a numeric reference keeps the character.
@@ -272,13 +293,17 @@ void SpreadsheetWriter::putEscaped(QStringView text)
             code = QChar::surrogateToUcs4(u, text[i + 1].unicode());
             ++i;
         } else if (QChar::isSurrogate(u)) {
-            m_buffer.append('?');
+            bytes.append('?');
             continue;
         }
-        m_buffer.append("&#");
-        m_buffer.append(QByteArray::number(static_cast<quint32>(code)));
-        m_buffer.append(';');
+        // Written past the escaping below: its '&' starts an entity.
+        putEscaped(QByteArrayView(bytes));
+        bytes.clear();
+        put("&#");
+        put(QByteArray::number(static_cast<quint32>(code)));
+        put(";");
     }
+    putEscaped(QByteArrayView(bytes));
 }
 
 void SpreadsheetWriter::begin(const QString& worksheetName, const QVector<SheetColumn>& columns)
@@ -306,14 +331,14 @@ void SpreadsheetWriter::beginRow()
 
 void SpreadsheetWriter::cell(QStringView text)
 {
-    m_buffer.append(kDataCell);
+    put(kDataCell);
     putEscaped(field::trimmedView(text));
     put("</td>");
 }
 
 void SpreadsheetWriter::cell(QByteArrayView cp1252)
 {
-    m_buffer.append(kDataCell);
+    put(kDataCell);
     putEscaped(trimmedBytes(cp1252));
     put("</td>");
 }

@@ -6,6 +6,8 @@
 #include <QStringView>
 #include <QVector>
 
+#include <memory>
+
 class QAbstractItemModel;
 class QIODevice;
 class RecordLayout;
@@ -74,13 +76,18 @@ public:
     static const QByteArray kStyle;
 
 private:
+    // Makes room for `bytes` more bytes, writing out what the buffer holds
+    // when needed.
+    void reserve(qsizetype bytes);
     void put(QByteArrayView bytes);
     void putEscaped(QByteArrayView cp1252);
     void putEscaped(QStringView text);
     void flush();
 
     QIODevice& m_out;
-    QByteArray m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    char* m_at;
+    char* m_end;
 };
 
 // Writes the whole document for `grid`: every row, columns 1..n of `format`.

@@ -6,6 +6,7 @@
 #include "storage/Win1252.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -13,20 +14,38 @@ namespace {
 // columns show only their beginning.
 constexpr int kTooltipFrom = 30;
 
+constexpr int kBlockBits = 20;
+constexpr qsizetype kBlockSize = qsizetype(1) << kBlockBits;
+
 } // namespace
 
 ArchiveGridModel::ArchiveGridModel(const SheetFormat& format, QObject* parent)
-    : QAbstractTableModel(parent), m_format(format), m_fields(static_cast<int>(format.columns.size()))
+    : QAbstractTableModel(parent), m_format(format), m_fields(static_cast<int>(format.columns.size())),
+      m_longestRow(0)
 {
+    for (const SheetColumn& c : format.columns) {
+        const int width = format.layout->field(c.field).width;
+        m_spans.emplace_back(format.layout->offset(c.field), width);
+        m_longestRow += width;
+    }
+    Q_ASSERT(m_longestRow <= 0xFFFF && m_longestRow <= kBlockSize);
+}
+
+void ArchiveGridModel::resetRows()
+{
+    m_blocks.clear();
+    m_blockUsed = 0;
+    m_rowStart.clear();
+    m_rowStart.shrink_to_fit();
+    m_cellEnd.clear();
+    m_cellEnd.shrink_to_fit();
+    m_edited.clear();
 }
 
 void ArchiveGridModel::clear()
 {
     beginResetModel();
-    m_text.clear();
-    m_rowStart.clear();
-    m_cellEnd.clear();
-    m_edited.clear();
+    resetRows();
     endResetModel();
 }
 
@@ -34,10 +53,7 @@ bool ArchiveGridModel::load(const QString& path)
 {
     const RecordLayout& layout = *m_format.layout;
     beginResetModel();
-    m_text.clear();
-    m_rowStart.clear();
-    m_cellEnd.clear();
-    m_edited.clear();
+    resetRows();
     bool complete = true;
     try {
         ArchiveFile file;
@@ -54,19 +70,21 @@ bool ArchiveGridModel::load(const QString& path)
     } catch (const StorageError&) {
         complete = false;
     }
-    m_text.squeeze();
     endResetModel();
     return complete;
 }
 
 void ArchiveGridModel::appendRecord(const char* record)
 {
-    const RecordLayout& layout = *m_format.layout;
-    const qint64 start = m_text.size();
-    m_rowStart.push_back(start);
-    for (const SheetColumn& c : m_format.columns) {
-        const char* src = record + layout.offset(c.field);
-        const int width = layout.field(c.field).width;
+    if (m_blocks.empty() || kBlockSize - m_blockUsed < m_longestRow) {
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+        m_blockUsed = 0;
+    }
+    char* const row = m_blocks.back().get() + m_blockUsed;
+    m_rowStart.push_back(qint64(m_blocks.size() - 1) * kBlockSize + m_blockUsed);
+    int used = 0;
+    for (const auto& [offset, width] : m_spans) {
+        const char* src = record + offset;
         int length = std::min<int>(static_cast<unsigned char>(src[0]), width);
         const auto* bytes = reinterpret_cast<const unsigned char*>(src + 1);
         int begin = 0;
@@ -74,9 +92,11 @@ void ArchiveGridModel::appendRecord(const char* record)
             ++begin;
         while (length > begin && bytes[length - 1] <= 0x20)
             --length;
-        m_text.append(src + 1 + begin, length - begin);
-        m_cellEnd.push_back(static_cast<quint16>(m_text.size() - start));
+        std::memcpy(row + used, src + 1 + begin, static_cast<size_t>(length - begin));
+        used += length - begin;
+        m_cellEnd.push_back(static_cast<quint16>(used));
     }
+    m_blockUsed += used;
 }
 
 int ArchiveGridModel::rowCount(const QModelIndex& parent) const
@@ -92,9 +112,10 @@ int ArchiveGridModel::columnCount(const QModelIndex& parent) const
 QByteArrayView ArchiveGridModel::loaded(int row, int column) const
 {
     const size_t cell = static_cast<size_t>(row) * m_fields + (column - 1);
-    const qint64 rowStart = m_rowStart[static_cast<size_t>(row)];
+    const qint64 start = m_rowStart[static_cast<size_t>(row)];
+    const char* rowText = m_blocks[size_t(start >> kBlockBits)].get() + (start & (kBlockSize - 1));
     const quint16 begin = column == 1 ? 0 : m_cellEnd[cell - 1];
-    return QByteArrayView(m_text.constData() + rowStart + begin, m_cellEnd[cell] - begin);
+    return QByteArrayView(rowText + begin, m_cellEnd[cell] - begin);
 }
 
 std::optional<QByteArrayView> ArchiveGridModel::storedCell(int row, int column) const
@@ -164,6 +185,6 @@ qsizetype ArchiveGridModel::memoryUsed() const
     qsizetype edited = 0;
     for (const QString& s : m_edited)
         edited += s.capacity() * 2 + 32;
-    return m_text.capacity() + qsizetype(m_rowStart.capacity() * sizeof(qint64)) +
+    return qsizetype(m_blocks.size()) * kBlockSize + qsizetype(m_rowStart.capacity() * sizeof(qint64)) +
            qsizetype(m_cellEnd.capacity() * sizeof(quint16)) + edited;
 }

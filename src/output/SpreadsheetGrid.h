@@ -6,14 +6,15 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 // The rows of an export grid: column 0 holds the card's position in the file,
 // columns 1..n the exported fields. The texts stay as the archive stores them,
-// Windows-1252 and trimmed, in one buffer for the whole grid with a two-byte
-// end mark per cell, so that a large archive costs little more than its text;
-// a cell is converted only when it is shown.
+// Windows-1252 and trimmed, packed row after row into large blocks, with a
+// two-byte end mark per cell, so that a large archive costs little more than
+// its text and nothing is ever moved; a cell is converted only when shown.
 //
 // Cells of the columns that are not read-only can be edited in place; an edit
 // changes the grid, and so what the spreadsheet receives, never the archive.
@@ -51,10 +52,15 @@ private:
     qint64 key(int row, int column) const { return qint64(row) * m_fields + (column - 1); }
     QByteArrayView loaded(int row, int column) const;
 
+    void resetRows();
+
     const SheetFormat& m_format;
     int m_fields;
-    QByteArray m_text;
-    std::vector<qint64> m_rowStart;
+    int m_longestRow;                         // the most bytes one row can take
+    std::vector<std::pair<int, int>> m_spans; // offset and width of each exported field
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    qsizetype m_blockUsed = 0;      // in the last block
+    std::vector<qint64> m_rowStart; // block index times the block size, plus the offset
     std::vector<quint16> m_cellEnd; // end of each cell, from its row's start
     QHash<qint64, QString> m_edited;
 };

@@ -187,6 +187,11 @@ private slots:
         QCOMPARE(rows[0][0], QByteArray("0007"));
         QCOMPARE(rows[0][2], QByteArray("orig"));
         QCOMPARE(rows[0][7], QByteArray("orig"));
+
+        // Pasted text far larger than any field, and than the writer's buffer.
+        const QString huge = QString(3'000'000, u'a') + QStringLiteral("&b");
+        QVERIFY(grid.setData(grid.index(0, 7), huge));
+        QCOMPARE(dataRows(document(grid.format(), grid))[0][6], QByteArray(3'000'000, 'a') + "&amp;b");
     }
 
     // Which grid columns can be edited, per archive.
