@@ -7,7 +7,6 @@
 #include "shell/Widgets.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemDelegate>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -163,18 +162,8 @@ bool ExportScreen::eventFilter(QObject* watched, QEvent* event)
     return Dialog::eventFilter(watched, event);
 }
 
-void ExportScreen::commitOpenEditor()
-{
-    QWidget* editor = grdRecords->indexWidget(grdRecords->currentIndex());
-    if (!editor) return;
-    QMetaObject::invokeMethod(grdRecords, "commitData", Q_ARG(QWidget*, editor));
-    QMetaObject::invokeMethod(grdRecords, "closeEditor", Q_ARG(QWidget*, editor),
-                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-}
-
 void ExportScreen::cmdEsportaClick()
 {
-    commitOpenEditor();
     exportGrid(context(), this, m_format.kind, m_format.worksheetName, *m_model);
 }
 

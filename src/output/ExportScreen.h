@@ -53,8 +53,6 @@ protected:
 
 private:
     void buildGrid();
-    // An edit still open in the grid reaches the spreadsheet too.
-    void commitOpenEditor();
 
     const SheetFormat& m_format;
     QString m_guideTopic;

@@ -3,6 +3,8 @@
 #include "shell/Services.h"
 #include "storage/StorageError.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
@@ -36,11 +38,30 @@ bool writeFile(const QString& path, const SheetFormat& format, const QString& wo
     return file.error() == QFileDevice::NoError;
 }
 
+// A cell still open in its editor in a view of `grid` on the owner's screen:
+// its text goes into the grid first, as it would if the user had left it.
+void commitOpenEditors(QWidget* owner, const QAbstractItemModel& grid)
+{
+    if (!owner)
+        return;
+    for (QAbstractItemView* view : owner->findChildren<QAbstractItemView*>()) {
+        if (view->model() != &grid)
+            continue;
+        QWidget* editor = view->indexWidget(view->currentIndex());
+        if (!editor)
+            continue;
+        QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+}
+
 } // namespace
 
 void exportGrid(AppContext& ctx, QWidget* owner, SheetKind kind, const QString& worksheetName,
                 const QAbstractItemModel& grid)
 {
+    commitOpenEditors(owner, grid);
     if (!ctx.messages->question(owner, exportmsg::kConfirm)) return;
     const SheetFormat& format = sheetFormat(kind);
     const QString path = ctx.programFile(format.fileName);
