@@ -42,14 +42,11 @@ bool writeFile(const QString& path, const SheetFormat& format, const QString& wo
 // its text goes into the grid first, as it would if the user had left it.
 void commitOpenEditors(QWidget* owner, const QAbstractItemModel& grid)
 {
-    if (!owner)
-        return;
+    if (!owner) return;
     for (QAbstractItemView* view : owner->findChildren<QAbstractItemView*>()) {
-        if (view->model() != &grid)
-            continue;
+        if (view->model() != &grid) continue;
         QWidget* editor = view->indexWidget(view->currentIndex());
-        if (!editor)
-            continue;
+        if (!editor) continue;
         QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, editor));
         QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));

@@ -47,6 +47,13 @@ QByteArray document(const SheetFormat& format, const QAbstractItemModel& grid)
     return out.data();
 }
 
+// Bytes allocated on the heap, large mapped blocks included.
+qint64 heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks) + qint64(m.hblkhd);
+}
+
 // A device that takes `room` bytes and then refuses, as a full disk does.
 class FullDevice final : public QIODevice {
 public:
@@ -288,9 +295,9 @@ private slots:
         cards.clear();
 
         ArchiveGridModel grid(sheetFormat(SheetKind::Register));
-        const size_t before = mallinfo2().uordblks;
+        const qint64 before = heapInUse();
         QVERIFY(grid.load(path));
-        const qint64 used = qint64(mallinfo2().uordblks) - qint64(before);
+        const qint64 used = heapInUse() - before;
         QCOMPARE(grid.rowCount(), kCards);
         // Text, a two-byte end per cell and a row start per row, with room for
         // the allocator; a string per cell would take over ten times as much.
