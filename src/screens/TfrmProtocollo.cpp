@@ -2,6 +2,7 @@
 
 #include "Numbering.h"
 #include "TfrmNumerazione.h"
+#include "output/TfrmStampaProtocollo.h"
 #include "shell/Widgets.h"
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
@@ -104,6 +105,7 @@ TfrmProtocollo::TfrmProtocollo(AppContext& ctx)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     connect(cmdNumerazione, &PictureButton::clicked, this, &TfrmProtocollo::cmdNumerazioneClick);
+    connect(cmdStampa, &PictureButton::clicked, this, &TfrmProtocollo::cmdStampaClick);
     // cmdRiepilogo is wired once the summary exists.
 }
 
@@ -314,4 +316,9 @@ void TfrmProtocollo::cmdNuovoClick()
 void TfrmProtocollo::cmdNumerazioneClick()
 {
     openDialog<TfrmNumerazione>(context(), this, QStringLiteral("protocollo"));
+}
+
+void TfrmProtocollo::cmdStampaClick()
+{
+    openDialog<TfrmStampaProtocollo>(context(), this);
 }
