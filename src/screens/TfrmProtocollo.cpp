@@ -3,6 +3,8 @@
 #include "Numbering.h"
 #include "TfrmNumerazione.h"
 #include "output/TfrmStampaProtocollo.h"
+#include "shell/GuideTopics.h"
+#include "shell/TfrmGuida.h"
 #include "shell/Widgets.h"
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
@@ -106,6 +108,7 @@ TfrmProtocollo::TfrmProtocollo(AppContext& ctx)
 
     connect(cmdNumerazione, &PictureButton::clicked, this, &TfrmProtocollo::cmdNumerazioneClick);
     connect(cmdStampa, &PictureButton::clicked, this, &TfrmProtocollo::cmdStampaClick);
+    connect(cmdGuida, &PictureButton::clicked, this, &TfrmProtocollo::cmdGuidaClick);
     // cmdRiepilogo is wired once the summary exists.
 }
 
@@ -312,6 +315,8 @@ void TfrmProtocollo::cmdNuovoClick()
     txtDataReg->setText(formats::dateText(today));
     txtCategoria->setFocus(Qt::OtherFocusReason);
 }
+
+void TfrmProtocollo::cmdGuidaClick() { TfrmGuida::showTopic(context(), this, guide::kRegister); }
 
 void TfrmProtocollo::cmdNumerazioneClick()
 {

@@ -55,6 +55,7 @@ public:
     void cmdNuovoClick() override;
     void cmdNumerazioneClick();
     void cmdStampaClick();
+    void cmdGuidaClick();
 
     static inline const QString kSettingsNotSaved = QStringLiteral(
         "Attenzione: non è stato possibile memorizzare l'ufficio e l'operatore nel file delle "
