@@ -16,6 +16,7 @@ QWidget* TfrmStampaProtocollo::cardScreen() const
 QString TfrmStampaProtocollo::valueFor(const QString& memo) const
 {
     if (memo == QLatin1String("txtFormato"))
-        return report::registerFormatText(editText(QStringLiteral("txtFormato")), editText(QStringLiteral("txtPagine")));
+        return report::registerFormatText(editText(QStringLiteral("txtFormato")),
+                                          editText(QStringLiteral("txtPagine")));
     return CardPrintScreen::valueFor(memo);
 }

@@ -15,7 +15,8 @@ class QPushButton;
 class CardPrintScreen : public Dialog {
     Q_OBJECT
 public:
-    CardPrintScreen(AppContext& ctx, QWidget* owner, const QString& objectName, const report::CardSheet& sheet);
+    CardPrintScreen(AppContext& ctx, QWidget* owner, const QString& objectName,
+                    const report::CardSheet& sheet);
     ~CardPrintScreen() override;
 
     Picture* imgLogo01 = nullptr;

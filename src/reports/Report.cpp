@@ -41,7 +41,9 @@ void TextObject::setText(const QString& text)
     m_lines = text.isEmpty() ? QStringList() : text.split(breaks);
 }
 
-Band::Band(Kind kind, QString name, double height) : m_kind(kind), m_name(std::move(name)), m_height(height) {}
+Band::Band(Kind kind, QString name, double height) : m_kind(kind), m_name(std::move(name)), m_height(height)
+{
+}
 
 TextObject& Band::addText(const QString& name, QRectF geometry, const Style& style, const QString& text)
 {
@@ -63,7 +65,8 @@ ReportObject& Band::addRectangle(const QString& name, QRectF geometry, const Sty
 
 ReportObject& Band::addLine(const QString& name, QLineF line, const Style& style)
 {
-    auto object = std::make_unique<ReportObject>(ReportObject::Kind::Line, name, QRectF(line.p1(), line.p2()));
+    auto object =
+        std::make_unique<ReportObject>(ReportObject::Kind::Line, name, QRectF(line.p1(), line.p2()));
     object->style = style;
     ReportObject& ref = *object;
     m_objects.push_back(std::move(object));

@@ -28,8 +28,14 @@ class QPagedPaintDevice;
 namespace report {
 
 constexpr double kUnitsPerMm = 96.0 / 25.4;
-constexpr double mm(double millimetres) { return millimetres * kUnitsPerMm; }
-constexpr double toMm(double units) { return units / kUnitsPerMm; }
+constexpr double mm(double millimetres)
+{
+    return millimetres * kUnitsPerMm;
+}
+constexpr double toMm(double units)
+{
+    return units / kUnitsPerMm;
+}
 
 // The width of the thin outlines and lines of the templates: one unit.
 constexpr double kThin = 1.0;
@@ -39,12 +45,12 @@ struct Style {
     QString fontFamily = QStringLiteral("Arial");
     double pointSize = 10;
     bool bold = false;
-    QColor colour = Qt::black;     // text
-    QColor fill;                   // invalid: no fill
-    QColor outline;                // invalid: no outline
-    double outlineWidth = kThin;   // units
+    QColor colour = Qt::black;   // text
+    QColor fill;                 // invalid: no fill
+    QColor outline;              // invalid: no outline
+    double outlineWidth = kThin; // units
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
-    double lineHeight = 0;         // units between text lines; 0: from the font size
+    double lineHeight = 0; // units between text lines; 0: from the font size
     // The distance between two text lines in units.
     double linePitch() const;
 };
@@ -115,7 +121,8 @@ public:
     // one ends, never in the middle of a text line.
     bool allowSplit = false;
 
-    TextObject& addText(const QString& name, QRectF geometry, const Style& style, const QString& text = QString());
+    TextObject& addText(const QString& name, QRectF geometry, const Style& style,
+                        const QString& text = QString());
     ReportObject& addRectangle(const QString& name, QRectF geometry, const Style& style);
     ReportObject& addLine(const QString& name, QLineF line, const Style& style);
 

@@ -13,7 +13,8 @@ QPageLayout layoutFor(const BuiltPage& page)
 {
     // The pages are drawn from the paper's corner; the template's margins are
     // already in the positions.
-    const QSizeF portrait = page.orientation == QPageLayout::Portrait ? page.paperSize : page.paperSize.transposed();
+    const QSizeF portrait =
+        page.orientation == QPageLayout::Portrait ? page.paperSize : page.paperSize.transposed();
     QPageLayout layout(QPageSize(portrait, QPageSize::Millimeter), page.orientation, QMarginsF(0, 0, 0, 0),
                        QPageLayout::Millimeter);
     layout.setMode(QPageLayout::FullPageMode);
@@ -63,7 +64,10 @@ public:
     }
 
 private:
-    QRectF toDevice(const QRectF& r) const { return {r.x() * m_sx, r.y() * m_sy, r.width() * m_sx, r.height() * m_sy}; }
+    QRectF toDevice(const QRectF& r) const
+    {
+        return {r.x() * m_sx, r.y() * m_sy, r.width() * m_sx, r.height() * m_sy};
+    }
     QPointF toDevice(const QPointF& p) const { return {p.x() * m_sx, p.y() * m_sy}; }
 
     QPen outlinePen(const Style& style) const

@@ -38,8 +38,9 @@ struct PrintRun {
 struct Program {
     Program()
     {
-        env.printer.pdfPath = prints.file(QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-') +
-                                          QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".pdf"));
+        env.printer.pdfPath =
+            prints.file(QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-') +
+                        QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".pdf"));
         QFile::remove(env.printer.pdfPath);
         s = &env.createScreens();
         s->frmAvvio->present();
@@ -156,7 +157,8 @@ void TestCardPrint::printScreens_data()
 {
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("reportName");
-    QTest::newRow("register") << QStringLiteral("TfrmStampaProtocollo") << QStringLiteral("Scheda Protocollo");
+    QTest::newRow("register") << QStringLiteral("TfrmStampaProtocollo")
+                              << QStringLiteral("Scheda Protocollo");
     QTest::newRow("deeds") << QStringLiteral("TfrmStampaAtto") << QStringLiteral("Scheda Atto");
     QTest::newRow("documents") << QStringLiteral("TfrmStampaAltri") << QStringLiteral("Scheda Documento");
 }
@@ -193,7 +195,8 @@ void TestCardPrint::printScreens()
     QCOMPARE(screen->btnAnnulla->nextInFocusChain(), screen->btnStampa);
     QVERIFY(unnamedControls(screen.get()).isEmpty());
     // The sheet's design text stands until a print fills it.
-    QCOMPARE(screen->repDocumento->findText(report::kCardFooter)->text(), QStringLiteral("Data e ora stampa"));
+    QCOMPARE(screen->repDocumento->findText(report::kCardFooter)->text(),
+             QStringLiteral("Data e ora stampa"));
 }
 
 void TestCardPrint::registerCardFromTheScreen()
@@ -262,7 +265,8 @@ void TestCardPrint::registerBlankCard()
     const PdfText::Line* format = pdf.pages.value(0).find(QStringLiteral("N. pagine:"));
     QVERIFY(format);
     QCOMPARE(format->text, QStringLiteral("- N. pagine:"));
-    QVERIFY2(format->box.left() > 54.8 && format->box.left() < 56.5, qPrintable(QString::number(format->box.left())));
+    QVERIFY2(format->box.left() > 54.8 && format->box.left() < 56.5,
+             qPrintable(QString::number(format->box.left())));
 }
 
 void TestCardPrint::cancellingThePrintDialogPrintsNothing()
@@ -281,8 +285,8 @@ void TestCardPrint::cancellingThePrintDialogPrintsNothing()
 void TestCardPrint::annullaPrintsNothing()
 {
     Program program;
-    PrintRun* run =
-        program.expect(QStringLiteral("TfrmStampaProtocollo"), [](CardPrintScreen& s) { s.btnAnnulla->click(); });
+    PrintRun* run = program.expect(QStringLiteral("TfrmStampaProtocollo"),
+                                   [](CardPrintScreen& s) { s.btnAnnulla->click(); });
     program.s->frmProtocollo->cmdStampa->click();
     QCOMPARE(run->finished, 1);
     QVERIFY(run->pages.isEmpty());
@@ -318,7 +322,8 @@ void TestCardPrint::deedsAndDocumentsCards()
 {
     QFETCH(bool, deeds);
     Program program;
-    QWidget* screen = deeds ? static_cast<QWidget*>(program.s->frmAtti) : static_cast<QWidget*>(program.s->frmAltri);
+    QWidget* screen =
+        deeds ? static_cast<QWidget*>(program.s->frmAtti) : static_cast<QWidget*>(program.s->frmAltri);
     const CardSheet& sheet = deeds ? report::deedsSheet() : report::documentsSheet();
     if (!fillCard(screen, sheet)) QSKIP("the card screen does not have its edits yet");
 

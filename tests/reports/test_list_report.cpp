@@ -17,14 +17,17 @@ QStringList listLines(int n)
 {
     QStringList lines;
     for (int i = 1; i <= n; ++i)
-        lines.append(QStringLiteral("Prot. n. %1 Data: 01/02/2026 Oggetto: richiesta %2").arg(i, 4, 10, QLatin1Char('0')).arg(i));
+        lines.append(QStringLiteral("Prot. n. %1 Data: 01/02/2026 Oggetto: richiesta %2")
+                         .arg(i, 4, 10, QLatin1Char('0'))
+                         .arg(i));
     return lines;
 }
 
 struct Printout {
     Printout()
     {
-        env.printer.pdfPath = prints.file(QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".pdf"));
+        env.printer.pdfPath =
+            prints.file(QString::fromLatin1(QTest::currentTestFunction()) + QStringLiteral(".pdf"));
         QFile::remove(env.printer.pdfPath);
     }
     PdfText print(const QString& title, const QStringList& lines)

@@ -42,7 +42,8 @@ QString dump(const QList<BuiltPage>& pages)
     for (const BuiltPage& page : pages) {
         out += QStringLiteral("page %1x%2\n").arg(page.paperSize.width()).arg(page.paperSize.height());
         for (const PlacedObject& o : page.objects)
-            out += o.name + QLatin1Char(' ') + describe(o.rect) + QLatin1Char(' ') + o.lines.join(u'|') + u'\n';
+            out +=
+                o.name + QLatin1Char(' ') + describe(o.rect) + QLatin1Char(' ') + o.lines.join(u'|') + u'\n';
     }
     return out;
 }
@@ -178,7 +179,8 @@ void TestReportEngine::cardFooterAndFormatRow()
              QStringLiteral("A4  -  N. pagine: 12"));
     QCOMPARE(registerFormatText(QString(), QString()), QStringLiteral("  -  N. pagine: "));
     // The design text of the footer is what a sheet shows until it is filled.
-    QCOMPARE(cardTemplate(registerSheet())->findText(kCardFooter)->text(), QStringLiteral("Data e ora stampa"));
+    QCOMPARE(cardTemplate(registerSheet())->findText(kCardFooter)->text(),
+             QStringLiteral("Data e ora stampa"));
 }
 
 void TestReportEngine::listHeights_data()
@@ -314,11 +316,14 @@ void TestReportEngine::dateExpressionOnlyWhereAllowed()
     fillListReport(*r, QStringLiteral("Riepilogo [DATE]"), {QStringLiteral("Oggetto: consegna [DATE]")});
     r->prepare(QDateTime(QDate(2027, 1, 2), QTime(8, 0)));
     const BuiltPage& page = r->preparedPages().first();
-    QCOMPARE(page.find(QStringLiteral("txtPagina"))->lines.first(), QStringLiteral("Stampa eseguita in data 02/01/2027"));
+    QCOMPARE(page.find(QStringLiteral("txtPagina"))->lines.first(),
+             QStringLiteral("Stampa eseguita in data 02/01/2027"));
     // A list line is the user's data: printed as it stands.
-    QCOMPARE(page.find(QStringLiteral("txtRiepilogo"))->lines.first(), QStringLiteral("Oggetto: consegna [DATE]"));
+    QCOMPARE(page.find(QStringLiteral("txtRiepilogo"))->lines.first(),
+             QStringLiteral("Oggetto: consegna [DATE]"));
     // The template keeps the expression for the next build.
-    QCOMPARE(r->findText(QStringLiteral("txtPagina"))->text(), QStringLiteral("Stampa eseguita in data [DATE]"));
+    QCOMPARE(r->findText(QStringLiteral("txtPagina"))->text(),
+             QStringLiteral("Stampa eseguita in data [DATE]"));
     r->prepare(kNow);
     QCOMPARE(r->preparedPages().first().find(QStringLiteral("txtPagina"))->lines.first(),
              QStringLiteral("Stampa eseguita in data 12/12/2026"));
@@ -330,14 +335,15 @@ void TestReportEngine::findingObjects()
     QVERIFY(r->findText(QStringLiteral("txtCodFisc02")));
     QCOMPARE(r->find(QStringLiteral("shpCalce"))->kind(), ReportObject::Kind::Rectangle);
     QVERIFY(!r->findText(QStringLiteral("shpCalce"))); // a rectangle is no text object
-    QVERIFY(!r->find(QStringLiteral("txtNumero")));     // a register memo
+    QVERIFY(!r->find(QStringLiteral("txtNumero")));    // a register memo
     QVERIFY(!r->findBand(QStringLiteral("MasterData")));
     QVERIFY(r->findBand(QStringLiteral("Scheda")));
 
     // Lines set one by one, and text with breaks, make the same memo.
     TextObject& memo = *r->findText(QStringLiteral("txtNote"));
     memo.setText(QStringLiteral("uno\r\ndue\nTre"));
-    QCOMPARE(memo.lines(), (QStringList{QStringLiteral("uno"), QStringLiteral("due"), QStringLiteral("Tre")}));
+    QCOMPARE(memo.lines(),
+             (QStringList{QStringLiteral("uno"), QStringLiteral("due"), QStringLiteral("Tre")}));
     memo.clearLines();
     QVERIFY(memo.text().isEmpty());
     memo.addLine(QStringLiteral("a"));
