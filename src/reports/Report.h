@@ -202,9 +202,18 @@ public:
     void prepare(const QDateTime& now);
     const QList<BuiltPage>& preparedPages() const { return m_built; }
 
+    // How many times and in which order the pages go onto the device, for
+    // devices that do not make copies themselves.
+    struct Copies {
+        int count = 1;
+        bool collate = true;  // 1 2 3 1 2 3 rather than 1 1 2 2 3 3
+        bool reverse = false; // last page first
+    };
+
     // Paints the built pages in order onto `device`, honouring its page
     // ranges. Throws ReportError when the device cannot be painted on.
-    void paint(QPagedPaintDevice& device) const;
+    void paint(QPagedPaintDevice& device) const { paint(device, Copies()); }
+    void paint(QPagedPaintDevice& device, const Copies& copies) const;
 
 private:
     QString m_name;

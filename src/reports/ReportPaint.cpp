@@ -5,6 +5,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -136,12 +138,24 @@ private:
 
 } // namespace
 
-void Report::paint(QPagedPaintDevice& device) const
+void Report::paint(QPagedPaintDevice& device, const Copies& copies) const
 {
-    QList<const BuiltPage*> pages;
+    QList<const BuiltPage*> chosen;
     const QPageRanges ranges = device.pageRanges();
     for (int i = 0; i < m_built.size(); ++i) {
-        if (ranges.isEmpty() || ranges.contains(i + 1)) pages.append(&m_built.at(i));
+        if (ranges.isEmpty() || ranges.contains(i + 1)) chosen.append(&m_built.at(i));
+    }
+    if (copies.reverse) std::reverse(chosen.begin(), chosen.end());
+    QList<const BuiltPage*> pages;
+    const int count = std::max(1, copies.count);
+    if (copies.collate) {
+        for (int c = 0; c < count; ++c)
+            pages += chosen;
+    } else {
+        for (const BuiltPage* page : chosen) {
+            for (int c = 0; c < count; ++c)
+                pages.append(page);
+        }
     }
     if (pages.isEmpty()) return;
 

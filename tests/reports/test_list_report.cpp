@@ -4,6 +4,7 @@
 #include "output/ListReport.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <QTest>
 
 namespace {
@@ -45,6 +46,31 @@ QList<PdfText::Line> listLinesOf(const PdfText::Page& page)
     return page.linesStartingAt(10 + 3);
 }
 
+// Prints to a PDF file through a real printer object, as the print dialog's
+// "print to file" does, with the dialog's choices of copies and pages.
+class FilePrinter final : public PrintService {
+public:
+    bool print(QWidget*, const QString& documentName,
+               const std::function<void(QPagedPaintDevice&)>& paint) override
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setDocName(documentName);
+        printer.setCopyCount(copies);
+        printer.setCollateCopies(collate);
+        printer.setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        if (from > 0) printer.setFromTo(from, to);
+        paint(printer);
+        return true;
+    }
+    QString path;
+    int copies = 1;
+    bool collate = true;
+    bool reverse = false;
+    int from = 0, to = 0;
+};
+
 } // namespace
 
 class TestListReport : public QObject {
@@ -56,6 +82,8 @@ private slots:
     void printingTwiceGivesTheSamePrintout();
     void longLineIsCutAtTheRightEdge();
     void cancellingPrintsNothing();
+    void copiesAndPagesPrintedToAFile_data();
+    void copiesAndPagesPrintedToAFile();
 };
 
 void TestListReport::hundredLinesRunOverPagesInOrder()
@@ -167,6 +195,55 @@ void TestListReport::cancellingPrintsNothing()
     printListReport(out.env.ctx, nullptr, QStringLiteral("Riepilogo documenti"), listLines(5));
     QVERIFY(out.env.printer.printed.isEmpty());
     QVERIFY(!QFile::exists(out.env.printer.pdfPath));
+}
+
+void TestListReport::copiesAndPagesPrintedToAFile_data()
+{
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<bool>("reverse");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QList<int>>("pages"); // the list's pages, as they come out
+    QTest::newRow("one copy") << 1 << true << false << 0 << 0 << QList<int>{1, 2};
+    QTest::newRow("two collated") << 2 << true << false << 0 << 0 << QList<int>{1, 2, 1, 2};
+    QTest::newRow("two uncollated") << 2 << false << false << 0 << 0 << QList<int>{1, 1, 2, 2};
+    QTest::newRow("last page first") << 1 << true << true << 0 << 0 << QList<int>{2, 1};
+    QTest::newRow("second page only") << 1 << true << false << 2 << 2 << QList<int>{2};
+    QTest::newRow("range past the end") << 1 << true << false << 2 << 9 << QList<int>{2};
+}
+
+void TestListReport::copiesAndPagesPrintedToAFile()
+{
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(bool, reverse);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QList<int>, pages);
+    Printout out;
+    FilePrinter printer;
+    printer.path = out.env.printer.pdfPath;
+    printer.copies = copies;
+    printer.collate = collate;
+    printer.reverse = reverse;
+    printer.from = from;
+    printer.to = to;
+    out.env.ctx.printer = &printer;
+    printListReport(out.env.ctx, nullptr, QStringLiteral("Riepilogo documenti"), listLines(60));
+    const PdfText pdf = PdfText::read(printer.path);
+    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+    QList<int> printed;
+    for (const PdfText::Page& page : pdf.pages)
+        printed.append(page.find(QStringLiteral("Riepilogo documenti")) ? 1 : 2);
+    QCOMPARE(printed, pages);
+    for (const PdfText::Page& page : pdf.pages) {
+        // Page 1 starts with the first line, page 2 holds the footer.
+        if (page.find(QStringLiteral("Riepilogo documenti")))
+            QVERIFY(page.find(QStringLiteral("Prot. n. 0001")));
+        else
+            QVERIFY(page.find(kFooter) && page.find(QStringLiteral("Prot. n. 0060")));
+    }
 }
 
 QTEST_MAIN(TestListReport)
