@@ -295,7 +295,7 @@ void TestProtocollo::screenStructure()
 
     // Buttons whose dialogs do not exist yet stay silent.
     for (PictureButton* b :
-         {p->cmdTrova, p->cmdRiepilogo, p->cmdFile, p->cmdStampa, p->cmdEsporta})
+         {p->cmdTrova, p->cmdRiepilogo, p->cmdFile, p->cmdEsporta})
         b->click();
     p->btnSfoglia->click();
     QVERIFY(r.env.messages.shown.isEmpty());

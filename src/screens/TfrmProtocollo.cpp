@@ -2,6 +2,7 @@
 
 #include "Numbering.h"
 #include "TfrmNumerazione.h"
+#include "output/TfrmStampaProtocollo.h"
 #include "shell/GuideTopics.h"
 #include "shell/TfrmGuida.h"
 #include "shell/Widgets.h"
@@ -106,6 +107,7 @@ TfrmProtocollo::TfrmProtocollo(AppContext& ctx)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     connect(cmdNumerazione, &PictureButton::clicked, this, &TfrmProtocollo::cmdNumerazioneClick);
+    connect(cmdStampa, &PictureButton::clicked, this, &TfrmProtocollo::cmdStampaClick);
     connect(cmdGuida, &PictureButton::clicked, this, &TfrmProtocollo::cmdGuidaClick);
     // cmdRiepilogo is wired once the summary exists.
 }
@@ -319,4 +321,9 @@ void TfrmProtocollo::cmdGuidaClick() { TfrmGuida::showTopic(context(), this, gui
 void TfrmProtocollo::cmdNumerazioneClick()
 {
     openDialog<TfrmNumerazione>(context(), this, QStringLiteral("protocollo"));
+}
+
+void TfrmProtocollo::cmdStampaClick()
+{
+    openDialog<TfrmStampaProtocollo>(context(), this);
 }

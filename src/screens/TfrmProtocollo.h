@@ -54,6 +54,7 @@ public:
 
     void cmdNuovoClick() override;
     void cmdNumerazioneClick();
+    void cmdStampaClick();
     void cmdGuidaClick();
 
     static inline const QString kSettingsNotSaved = QStringLiteral(
