@@ -2,7 +2,9 @@
 
 #include "Numbering.h"
 #include "screens/TfrmProtocollo.h"
+#include "shell/GuideTopics.h"
 #include "shell/ScreenConventions.h"
+#include "shell/TfrmGuida.h"
 #include "shell/Screens.h"
 #include "shell/Widgets.h"
 #include "storage/FieldCodec.h"
@@ -94,7 +96,12 @@ TfrmMenuProtocollo::TfrmMenuProtocollo(AppContext& ctx)
 
     connect(btnApriPreventivi, &QPushButton::clicked, this, &TfrmMenuProtocollo::btnApriPreventiviClick);
     connect(imgEsci, &PictureButton::clicked, this, &TfrmMenuProtocollo::imgEsciClick);
-    // imgGuida is wired once the guide window exists.
+    connect(imgGuida, &PictureButton::clicked, this, &TfrmMenuProtocollo::imgGuidaClick);
+}
+
+void TfrmMenuProtocollo::imgGuidaClick()
+{
+    TfrmGuida::showTopic(context(), this, guide::kRegister);
 }
 
 void TfrmMenuProtocollo::formShow()
