@@ -462,6 +462,7 @@ void TestAttiAltri::updateSeventhOfNine()
             QCOMPARE(t.shown(f), QString::fromLatin1(value(7, i)));
     }
     QVERIFY(t.flag()->isChecked());
+    QCOMPARE(t.edit(QStringLiteral("txtOggetto"))->cursorPosition(), 0); // its beginning on view
 
     QLineEdit* notes = t.edit(QStringLiteral("txtNote"));
     notes->clear();

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QShortcut>
 
+#include <utility>
+
 namespace {
 
 const QColor kCaptionColour(0xFF1F3F66u);
@@ -313,6 +315,9 @@ void RecordScreen::clearCard()
 void RecordScreen::showCard(const Record& record, qint64 position)
 {
     m_binding->show(record);
+    // Each field shows the beginning of its text, not the end.
+    for (QLineEdit* e : std::as_const(m_edits))
+        e->setCursorPosition(0);
     lblPosizione->setText(QString::number(position));
 }
 
