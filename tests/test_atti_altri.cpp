@@ -39,14 +39,14 @@ struct Archive {
     QString key; // the caller tag, also the name of each test row
     QString fileName;
     int size;
-    QString flag;             // the check box of the flag field
-    QString firstField;       // focused after clearing and Duplicate
-    QList<Field> fields;      // in record order
-    QStringList calendar;     // calendar date fields
-    QStringList mandatory;    // in the order Save checks them
-    QStringList messages;     // their warnings
+    QString flag;          // the check box of the flag field
+    QString firstField;    // focused after clearing and Duplicate
+    QList<Field> fields;   // in record order
+    QStringList calendar;  // calendar date fields
+    QStringList mandatory; // in the order Save checks them
+    QStringList messages;  // their warnings
     QStringList tabOrder;
-    QString tile;             // the launcher tile that opens the screen
+    QString tile; // the launcher tile that opens the screen
 };
 
 QList<Field> withWidths(QList<Field> fields, int size)
@@ -68,27 +68,27 @@ const Archive& deeds()
         3777,
         QStringLiteral("chkDaRegistrare"),
         QStringLiteral("txtAtto"),
-        withWidths({{"txtAtto", 0},         {"txtTipologia", 121},   {"txtLuogo", 172},
-                    {"txtDataSti", 223},    {"txtUfficio", 234},     {"txtDataReg", 285},
-                    {"txtCodice", 296},     {"txtDurata", 347},      {"txtDataSca", 398},
-                    {"txtOggetto", 409},    {"txtPrimo", 660},       {"txtDataNasc01", 711},
-                    {"txtLuogoNasc01", 722}, {"txtCodFisc01", 773},  {"txtSecondo", 790},
-                    {"txtDataNasc02", 841}, {"txtLuogoNasc02", 852}, {"txtCodFisc02", 903},
-                    {"txtSoggetti", 920},   {"txtImporto", 1171},    {"txtCauzione", 1202},
-                    {"txtModalita", 1233},  {"txtPagine", 1484},     {"txtAllegati", 1515},
-                    {"txtNote", 1766},      {"txtCopia", 2017},      {"chkDaRegistrare", 2268},
-                    {"lblFile01", 2271},    {"lblFile02", 2522},     {"lblFile03", 2773},
-                    {"lblDesc01", 3024},    {"lblDesc02", 3275},     {"lblDesc03", 3526}},
+        withWidths({{"txtAtto", 0},          {"txtTipologia", 121},   {"txtLuogo", 172},
+                    {"txtDataSti", 223},     {"txtUfficio", 234},     {"txtDataReg", 285},
+                    {"txtCodice", 296},      {"txtDurata", 347},      {"txtDataSca", 398},
+                    {"txtOggetto", 409},     {"txtPrimo", 660},       {"txtDataNasc01", 711},
+                    {"txtLuogoNasc01", 722}, {"txtCodFisc01", 773},   {"txtSecondo", 790},
+                    {"txtDataNasc02", 841},  {"txtLuogoNasc02", 852}, {"txtCodFisc02", 903},
+                    {"txtSoggetti", 920},    {"txtImporto", 1171},    {"txtCauzione", 1202},
+                    {"txtModalita", 1233},   {"txtPagine", 1484},     {"txtAllegati", 1515},
+                    {"txtNote", 1766},       {"txtCopia", 2017},      {"chkDaRegistrare", 2268},
+                    {"lblFile01", 2271},     {"lblFile02", 2522},     {"lblFile03", 2773},
+                    {"lblDesc01", 3024},     {"lblDesc02", 3275},     {"lblDesc03", 3526}},
                    3777),
         {"txtDataSti", "txtDataReg", "txtDataSca"},
         {"txtAtto", "txtDataSti", "txtPrimo"},
         {kStart + "il nome dell'atto o scrittura.", kStart + "la data di stipula dell'atto o scrittura.",
          kStart + "il nome del primo firmatario dell'atto o scrittura."},
-        {"txtAtto",       "txtTipologia",   "txtLuogo",     "txtDataSti",     "txtUfficio",    "txtDataReg",
-         "txtCodice",     "txtDurata",      "txtDataSca",   "txtOggetto",     "txtPrimo",      "txtDataNasc01",
-         "txtLuogoNasc01", "txtCodFisc01",  "txtSecondo",   "txtDataNasc02",  "txtLuogoNasc02", "txtCodFisc02",
-         "txtSoggetti",   "txtImporto",     "txtCauzione",  "txtModalita",    "txtPagine",     "txtAllegati",
-         "chkDaRegistrare", "txtNote",      "txtCopia",     "btnSfoglia",     "btnApri"},
+        {"txtAtto",         "txtTipologia", "txtLuogo",    "txtDataSti",    "txtUfficio",     "txtDataReg",
+         "txtCodice",       "txtDurata",    "txtDataSca",  "txtOggetto",    "txtPrimo",       "txtDataNasc01",
+         "txtLuogoNasc01",  "txtCodFisc01", "txtSecondo",  "txtDataNasc02", "txtLuogoNasc02", "txtCodFisc02",
+         "txtSoggetti",     "txtImporto",   "txtCauzione", "txtModalita",   "txtPagine",      "txtAllegati",
+         "chkDaRegistrare", "txtNote",      "txtCopia",    "btnSfoglia",    "btnApri"},
         QStringLiteral("btnAtti"),
     };
     return a;
@@ -102,26 +102,26 @@ const Archive& documents()
         3991,
         QStringLiteral("chkDaCompletare"),
         QStringLiteral("txtDocumento"),
-        withWidths({{"txtDocumento", 0},     {"txtProtocollo", 121},  {"txtProduttore", 152},
-                    {"txtIndirizzoPro", 203}, {"txtDataPro", 324},    {"txtDestinatario", 335},
-                    {"txtIndirizzoDes", 386}, {"txtDataDes", 507},    {"txtOggetto", 518},
-                    {"txtTipo", 769},        {"txtClassificazione", 820}, {"txtFascicolo", 871},
-                    {"txtFormato", 992},     {"txtPagine", 1043},     {"txtAllegati", 1074},
-                    {"txtRiferimenti", 1325}, {"txtLivello", 1576},   {"txtSoftware", 1627},
-                    {"txtLuogo", 1678},      {"txtSoggetti", 1729},   {"txtNote", 1980},
-                    {"txtCopia", 2231},      {"chkDaCompletare", 2482}, {"lblFile01", 2485},
-                    {"lblFile02", 2736},     {"lblFile03", 2987},     {"lblDesc01", 3238},
-                    {"lblDesc02", 3489},     {"lblDesc03", 3740}},
+        withWidths({{"txtDocumento", 0},      {"txtProtocollo", 121},      {"txtProduttore", 152},
+                    {"txtIndirizzoPro", 203}, {"txtDataPro", 324},         {"txtDestinatario", 335},
+                    {"txtIndirizzoDes", 386}, {"txtDataDes", 507},         {"txtOggetto", 518},
+                    {"txtTipo", 769},         {"txtClassificazione", 820}, {"txtFascicolo", 871},
+                    {"txtFormato", 992},      {"txtPagine", 1043},         {"txtAllegati", 1074},
+                    {"txtRiferimenti", 1325}, {"txtLivello", 1576},        {"txtSoftware", 1627},
+                    {"txtLuogo", 1678},       {"txtSoggetti", 1729},       {"txtNote", 1980},
+                    {"txtCopia", 2231},       {"chkDaCompletare", 2482},   {"lblFile01", 2485},
+                    {"lblFile02", 2736},      {"lblFile03", 2987},         {"lblDesc01", 3238},
+                    {"lblDesc02", 3489},      {"lblDesc03", 3740}},
                    3991),
         {"txtDataPro", "txtDataDes"},
         {"txtDocumento", "txtProduttore", "txtDataPro"},
         {kStart + "il nome del documento.", kStart + "il nome del produttore del documento.",
          kStart + "la data di produzione del documento."},
-        {"txtDocumento", "txtProtocollo", "txtProduttore", "txtIndirizzoPro", "txtDataPro",   "txtDestinatario",
-         "txtIndirizzoDes", "txtDataDes", "txtOggetto",    "txtTipo",         "txtClassificazione",
-         "txtFascicolo", "txtFormato",    "txtPagine",     "txtAllegati",     "txtRiferimenti", "txtLivello",
-         "txtSoftware",  "txtLuogo",      "txtSoggetti",   "chkDaCompletare", "txtNote",      "txtCopia",
-         "btnSfoglia",   "btnApri"},
+        {"txtDocumento",       "txtProtocollo",   "txtProduttore", "txtIndirizzoPro", "txtDataPro",
+         "txtDestinatario",    "txtIndirizzoDes", "txtDataDes",    "txtOggetto",      "txtTipo",
+         "txtClassificazione", "txtFascicolo",    "txtFormato",    "txtPagine",       "txtAllegati",
+         "txtRiferimenti",     "txtLivello",      "txtSoftware",   "txtLuogo",        "txtSoggetti",
+         "chkDaCompletare",    "txtNote",         "txtCopia",      "btnSfoglia",      "btnApri"},
         QStringLiteral("btnAltri"),
     };
     return a;
@@ -132,21 +132,24 @@ const Archive& archive(const QString& key)
     return key == QLatin1String("atti") ? deeds() : documents();
 }
 
-bool isFlag(const Field& f) { return QLatin1String(f.control).startsWith(QLatin1String("chk")); }
-bool isHidden(const Field& f) { return QLatin1String(f.control).startsWith(QLatin1String("lbl")); }
+bool isFlag(const Field& f)
+{
+    return QLatin1String(f.control).startsWith(QLatin1String("chk"));
+}
+bool isHidden(const Field& f)
+{
+    return QLatin1String(f.control).startsWith(QLatin1String("lbl"));
+}
 
 // The stored text of a field: the bytes its length byte counts.
 QByteArray stored(const QByteArray& file, const Archive& a, int record, const char* control)
 {
     for (const Field& f : a.fields) {
-        if (qstrcmp(f.control, control) != 0)
-            continue;
+        if (qstrcmp(f.control, control) != 0) continue;
         const qsizetype start = qsizetype(record) * a.size + f.offset;
-        if (start >= file.size())
-            return "<beyond end>";
+        if (start >= file.size()) return "<beyond end>";
         const int length = static_cast<unsigned char>(file[start]);
-        if (length > f.width)
-            return "<damaged length>";
+        if (length > f.width) return "<damaged length>";
         return file.mid(start + 1, length);
     }
     return "<no such field>";
@@ -159,7 +162,10 @@ void put(QByteArray& record, const Field& f, const QByteArray& text)
 }
 
 // A value that fits every text field: card k, field i.
-QByteArray value(int k, int i) { return QByteArray::number(k) + '-' + QByteArray::number(i); }
+QByteArray value(int k, int i)
+{
+    return QByteArray::number(k) + '-' + QByteArray::number(i);
+}
 
 // Card k of a test archive, every text field filled, the flag as given
 // (raw bytes, so that damaged flags can be stored too).
@@ -185,8 +191,7 @@ struct Session {
         }
         s = &env.createScreens();
         // Start-up reads the archives and so creates them.
-        if (existingCards < 0)
-            QFile::remove(env.file(a.fileName));
+        if (existingCards < 0) QFile::remove(env.file(a.fileName));
         s->frmAvvio->present();
         open();
     }
@@ -203,15 +208,20 @@ struct Session {
     QLineEdit* edit(const QString& name) const { return screen->findChild<QLineEdit*>(name); }
     QLabel* label(const QString& name) const { return screen->findChild<QLabel*>(name); }
     QCheckBox* flag() const { return screen->findChild<QCheckBox*>(a.flag); }
-    void click(const char* button) const { screen->findChild<PictureButton*>(QLatin1String(button))->click(); }
-    QString focused() const { return screen->focusWidget() ? screen->focusWidget()->objectName() : QString(); }
+    void click(const char* button) const
+    {
+        screen->findChild<PictureButton*>(QLatin1String(button))->click();
+    }
+    QString focused() const
+    {
+        return screen->focusWidget() ? screen->focusWidget()->objectName() : QString();
+    }
     QString position() const { return screen->lblPosizione->text(); }
 
     // The text a field's control shows.
     QString shown(const Field& f) const
     {
-        if (isHidden(f))
-            return label(QLatin1String(f.control))->text();
+        if (isHidden(f)) return label(QLatin1String(f.control))->text();
         return edit(QLatin1String(f.control))->text();
     }
 
@@ -305,8 +315,7 @@ void TestAttiAltri::screenStructure()
     // Every edit takes no more than its field holds, and is named by its caption.
     for (const Field& f : t.a.fields) {
         if (isFlag(f) || isHidden(f)) {
-            if (isHidden(f))
-                QVERIFY2(!t.label(QLatin1String(f.control))->isVisible(), f.control);
+            if (isHidden(f)) QVERIFY2(!t.label(QLatin1String(f.control))->isVisible(), f.control);
             continue;
         }
         QLineEdit* e = t.edit(QLatin1String(f.control));
@@ -314,14 +323,14 @@ void TestAttiAltri::screenStructure()
         QCOMPARE(e->maxLength(), f.width);
         QVERIFY2(!e->accessibleName().isEmpty(), f.control);
         QVERIFY2(e->geometry().intersects(p->container()->rect()), f.control);
-        const bool readOnly = t.a.calendar.contains(QLatin1String(f.control)) ||
-                              f.control == QByteArrayLiteral("txtCopia");
+        const bool readOnly =
+            t.a.calendar.contains(QLatin1String(f.control)) || f.control == QByteArrayLiteral("txtCopia");
         QCOMPARE(e->isReadOnly(), readOnly);
     }
     for (const QString& name : t.a.calendar)
         QCOMPARE(t.edit(name)->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
-    QCOMPARE(t.flag()->text(),
-             key == QLatin1String("atti") ? QStringLiteral("Da registrare") : QStringLiteral("Da completare"));
+    QCOMPARE(t.flag()->text(), key == QLatin1String("atti") ? QStringLiteral("Da registrare")
+                                                            : QStringLiteral("Da completare"));
     QVERIFY(!p->btnApri->isEnabled());
 
     // No two controls of the card overlap.
@@ -341,8 +350,7 @@ void TestAttiAltri::screenStructure()
     QWidget* first = t.edit(t.a.firstField);
     QWidget* w = first;
     do {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(p))
-            order.append(w->objectName());
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(p)) order.append(w->objectName());
         w = w->nextInFocusChain();
     } while (w != first && order.size() < 100);
     QCOMPARE(order, t.a.tabOrder);
@@ -372,11 +380,12 @@ void TestAttiAltri::backgroundTint()
 
     const QImage image = p->container()->grab().toImage();
     auto inside = [&](QLineEdit* e) { return image.pixelColor(e->geometry().center()); };
-    auto border = [&](QLineEdit* e) { return image.pixelColor(e->geometry().left(), e->geometry().center().y()); };
+    auto border = [&](QLineEdit* e) {
+        return image.pixelColor(e->geometry().left(), e->geometry().center().y());
+    };
     const QColor aliceBlue(0xF0, 0xF8, 0xFF), yellow(0xFF, 0xFF, 0x00), skyBlue(0x87, 0xCE, 0xEB);
     for (const Field& f : t.a.fields) {
-        if (isFlag(f) || isHidden(f))
-            continue;
+        if (isFlag(f) || isHidden(f)) continue;
         QLineEdit* e = t.edit(QLatin1String(f.control));
         if (e == p->txtCopia) {
             QVERIFY(inside(e) != aliceBlue && inside(e) != yellow);
@@ -427,7 +436,8 @@ void TestAttiAltri::insertIntoMissingFileThenUpdate()
     QCOMPARE(file.size(), t.a.size);
     for (const Field& f : t.a.fields)
         QCOMPARE(stored(file, t.a, 0, f.control), stored(expected, t.a, 0, f.control));
-    QCOMPARE(file.mid(t.a.fields[0].offset, 16), QByteArray("\x0F" "Contratto citt\xE0"));
+    QCOMPARE(file.mid(t.a.fields[0].offset, 16), QByteArray("\x0F"
+                                                            "Contratto citt\xE0"));
     // What the user typed stays on screen as typed.
     QCOMPARE(t.edit(t.a.firstField)->text(), QStringLiteral("  Contratto città  "));
 
@@ -458,8 +468,7 @@ void TestAttiAltri::updateSeventhOfNine()
     QCOMPARE(t.position(), QStringLiteral("7"));
     for (int i = 0; i < t.a.fields.size(); ++i) {
         const Field& f = t.a.fields[i];
-        if (!isFlag(f))
-            QCOMPARE(t.shown(f), QString::fromLatin1(value(7, i)));
+        if (!isFlag(f)) QCOMPARE(t.shown(f), QString::fromLatin1(value(7, i)));
     }
     QVERIFY(t.flag()->isChecked());
     QCOMPARE(t.edit(QStringLiteral("txtOggetto"))->cursorPosition(), 0); // its beginning on view
@@ -476,7 +485,8 @@ void TestAttiAltri::updateSeventhOfNine()
     QCOMPARE(after.size(), 9 * t.a.size);
     for (int k = 0; k < 9; ++k) {
         if (k != 6)
-            QVERIFY2(after.mid(k * t.a.size, t.a.size) == before.mid(k * t.a.size, t.a.size), qPrintable(QString::number(k)));
+            QVERIFY2(after.mid(k * t.a.size, t.a.size) == before.mid(k * t.a.size, t.a.size),
+                     qPrintable(QString::number(k)));
     }
     for (const Field& f : t.a.fields) {
         QByteArray want = stored(before, t.a, 6, f.control);
@@ -559,8 +569,7 @@ void TestAttiAltri::duplicateThenSave()
     QVERIFY(!t.screen->btnApri->isEnabled());
     for (int i = 0; i < t.a.fields.size(); ++i) {
         const Field& f = t.a.fields[i];
-        if (isFlag(f))
-            continue;
+        if (isFlag(f)) continue;
         const bool attachment = isHidden(f) || f.control == QByteArrayLiteral("txtCopia");
         QCOMPARE(t.shown(f), attachment ? QString() : QString::fromLatin1(value(2, i)));
     }
@@ -607,8 +616,7 @@ void TestAttiAltri::duplicateOnReadOnlyArchive()
     Session t(QStringLiteral("atti"), 2);
     const QByteArray before = t.bytes();
     ReadOnlyGuard guard(t.env.file(t.a.fileName));
-    if (!guard.active())
-        QSKIP("the archive cannot be made read-only here");
+    if (!guard.active()) QSKIP("the archive cannot be made read-only here");
     t.pick(1);
     t.click("cmdDuplica");
     // The warning form of the access failure; the card is already cleared
@@ -647,9 +655,9 @@ void TestAttiAltri::flagHoldingNeitherLiteral()
         int position;
         bool ticked;
     } steps[] = {{"cmdPrimo", 1, true},
-                 {"cmdAvanti", 2, true},   // left as card 1 had it
+                 {"cmdAvanti", 2, true}, // left as card 1 had it
                  {"cmdAvanti", 3, false},
-                 {"cmdAvanti", 4, false},  // left as card 3 had it
+                 {"cmdAvanti", 4, false}, // left as card 3 had it
                  {"cmdIndietro", 3, false}};
     for (const auto& s : steps) {
         t.click(s.button);
@@ -669,7 +677,7 @@ void TestAttiAltri::navigation_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("cardCount");
-    QTest::addColumn<int>("start");    // 0: a new card
+    QTest::addColumn<int>("start"); // 0: a new card
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("expected"); // 0: no card shown
     QTest::addColumn<bool>("emptyMessage");
@@ -734,7 +742,8 @@ void TestAttiAltri::newAndReturnShowAnEmptyCard()
     auto expectEmpty = [&t](const char* when) {
         for (const Field& f : t.a.fields) {
             if (!isFlag(f))
-                QVERIFY2(t.shown(f).isEmpty(), qPrintable(QLatin1String(when) + QLatin1Char(' ') + f.control));
+                QVERIFY2(t.shown(f).isEmpty(),
+                         qPrintable(QLatin1String(when) + QLatin1Char(' ') + f.control));
         }
         QVERIFY2(!t.flag()->isChecked(), when);
         QVERIFY2(t.position().isEmpty(), when);
@@ -776,16 +785,26 @@ void TestAttiAltri::taxCodeButtons_data()
 
     const QString cf = QStringLiteral("TfrmCodFisc");
     const QString iva = QStringLiteral("TfrmPartitaIva");
-    QTest::newRow("empty") << "btnCodFisc01" << "" << cf << "";
-    QTest::newRow("blanks only") << "btnCodFisc02" << "   " << cf << "";
-    QTest::newRow("tax code") << "btnCodFisc01" << "RSSMRA80A01H501U" << cf << "RSSMRA80A01H501U";
-    QTest::newRow("letters") << "btnCodFisc02" << "abc" << cf << "abc";
-    QTest::newRow("eleven digits") << "btnCodFisc01" << "01234567890" << iva << "01234567890";
-    QTest::newRow("digits within blanks") << "btnCodFisc02" << "  01234567890 " << iva << "01234567890";
-    QTest::newRow("one digit") << "btnCodFisc02" << "7" << iva << "7";
-    QTest::newRow("digits with a blank") << "btnCodFisc01" << "0123 4567890" << cf << "0123 4567890";
-    QTest::newRow("digits and a letter") << "btnCodFisc02" << "0123456789X" << cf << "0123456789X";
-    QTest::newRow("digits and a sign") << "btnCodFisc01" << "-0123456789" << cf << "-0123456789";
+    QTest::newRow("empty") << "btnCodFisc01"
+                           << "" << cf << "";
+    QTest::newRow("blanks only") << "btnCodFisc02"
+                                 << "   " << cf << "";
+    QTest::newRow("tax code") << "btnCodFisc01"
+                              << "RSSMRA80A01H501U" << cf << "RSSMRA80A01H501U";
+    QTest::newRow("letters") << "btnCodFisc02"
+                             << "abc" << cf << "abc";
+    QTest::newRow("eleven digits") << "btnCodFisc01"
+                                   << "01234567890" << iva << "01234567890";
+    QTest::newRow("digits within blanks") << "btnCodFisc02"
+                                          << "  01234567890 " << iva << "01234567890";
+    QTest::newRow("one digit") << "btnCodFisc02"
+                               << "7" << iva << "7";
+    QTest::newRow("digits with a blank") << "btnCodFisc01"
+                                         << "0123 4567890" << cf << "0123 4567890";
+    QTest::newRow("digits and a letter") << "btnCodFisc02"
+                                         << "0123456789X" << cf << "0123456789X";
+    QTest::newRow("digits and a sign") << "btnCodFisc01"
+                                       << "-0123456789" << cf << "-0123456789";
 }
 
 void TestAttiAltri::taxCodeButtons()
@@ -864,12 +883,21 @@ void TestAttiAltri::toolbarDialogs_data()
         QTest::addRow("%s, cmdTrova", s.screen) << s.screen << "cmdTrova" << s.search << s.screen;
         QTest::addRow("%s, cmdStampa", s.screen) << s.screen << "cmdStampa" << s.print << none;
         QTest::addRow("%s, cmdEsporta", s.screen) << s.screen << "cmdEsporta" << s.exportDialog << none;
-        QTest::addRow("%s, cmdGuida", s.screen) << s.screen << "cmdGuida" << "TfrmGuida" << none;
+        QTest::addRow("%s, cmdGuida", s.screen) << s.screen << "cmdGuida"
+                                                << "TfrmGuida" << none;
     }
-    QTest::newRow("protocollo, cmdRiepilogo") << "protocollo" << "cmdRiepilogo" << "TfrmRiepProtocollo" << none;
-    QTest::newRow("atti, cmdDaRegistrare") << "atti" << "cmdDaRegistrare" << "TfrmDaRegistrare" << none;
-    QTest::newRow("altri, cmdDaCompletare") << "altri" << "cmdDaCompletare" << "TfrmDaCompletare" << none;
-    QTest::newRow("year selection, imgGuida") << "anno" << "imgGuida" << "TfrmGuida" << none;
+    QTest::newRow("protocollo, cmdRiepilogo") << "protocollo"
+                                              << "cmdRiepilogo"
+                                              << "TfrmRiepProtocollo" << none;
+    QTest::newRow("atti, cmdDaRegistrare") << "atti"
+                                           << "cmdDaRegistrare"
+                                           << "TfrmDaRegistrare" << none;
+    QTest::newRow("altri, cmdDaCompletare") << "altri"
+                                            << "cmdDaCompletare"
+                                            << "TfrmDaCompletare" << none;
+    QTest::newRow("year selection, imgGuida") << "anno"
+                                              << "imgGuida"
+                                              << "TfrmGuida" << none;
 }
 
 void TestAttiAltri::toolbarDialogs()

@@ -39,8 +39,7 @@ void ArchiveCardScreen::layRow(int y, const QList<FieldCell>& cells)
     int shared = 0;
     for (const FieldCell& c : cells) {
         fixed += c.width;
-        if (c.width == 0)
-            ++shared;
+        if (c.width == 0) ++shared;
     }
     const int free = kRight - kLeft - fixed - kGap * (static_cast<int>(cells.size()) - 1);
     const int editTop = y + kCaptionHeight + 2;
@@ -109,10 +108,8 @@ QCheckBox* ArchiveCardScreen::buildCard(const CardPlan& plan)
         layRow(kFirstRow + i * kRowPitch, cells);
         for (const FieldCell& c : cells) {
             QWidget* w = edit(c.name);
-            if (!w)
-                w = findChild<QWidget*>(c.name);
-            if (w && w->focusPolicy() != Qt::NoFocus)
-                tabOrder.append(w);
+            if (!w) w = findChild<QWidget*>(c.name);
+            if (w && w->focusPolicy() != Qt::NoFocus) tabOrder.append(w);
         }
     }
 

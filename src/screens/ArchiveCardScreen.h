@@ -16,11 +16,11 @@ struct FieldCell {
 
 // What the deeds and the documents screens lay out in the same way.
 struct CardPlan {
-    QString title;              // beside the diploma at the top of the body
-    PictureButton* pending;     // the pending-list button, beside cmdEsporta
-    QString flagBox;            // the check box of the layout's flag field
+    QString title;                    // beside the diploma at the top of the body
+    PictureButton* pending = nullptr; // the pending-list button, beside cmdEsporta
+    QString flagBox;                  // the check box of the layout's flag field
     QString flagText;
-    QString flagPicture;        // the picture beside the check box, and its artwork
+    QString flagPicture; // the picture beside the check box, and its artwork
     QString flagArtwork;
     QList<QList<FieldCell>> rows; // above the notes; the flag ends the last one
 };

@@ -118,8 +118,7 @@ RecordScreen::RecordScreen(AppContext& ctx, const QString& objectName, const QSt
 
     connect(cmdNuovo, &PictureButton::clicked, this, &RecordScreen::cmdNuovoClick);
     connect(cmdSalva, &PictureButton::clicked, this, &RecordScreen::cmdSalvaClick);
-    if (cmdDuplica)
-        connect(cmdDuplica, &PictureButton::clicked, this, &RecordScreen::cmdDuplicaClick);
+    if (cmdDuplica) connect(cmdDuplica, &PictureButton::clicked, this, &RecordScreen::cmdDuplicaClick);
     connect(cmdTrova, &PictureButton::clicked, this, &RecordScreen::cmdTrovaClick);
     connect(cmdStampa, &PictureButton::clicked, this, &RecordScreen::cmdStampaClick);
     connect(cmdEsporta, &PictureButton::clicked, this, &RecordScreen::cmdEsportaClick);
@@ -184,8 +183,7 @@ void RecordScreen::layToolbar(const QList<ToolGroup>& groups)
     constexpr int kTop = 8;
     constexpr int kMargin = 9;
     auto widthOf = [&](QWidget* w) {
-        if (w == lblPosizione)
-            return kPosition;
+        if (w == lblPosizione) return kPosition;
         return (w == cmdFile || w == cmdStampa) ? kWide : kIcon;
     };
     QList<int> boxWidths;
@@ -197,8 +195,9 @@ void RecordScreen::layToolbar(const QList<ToolGroup>& groups)
         boxWidths.append(w);
         total += w;
     }
-    const int between =
-        groups.size() > 1 ? (kContainerWidth - 2 * kMargin - total) / (static_cast<int>(groups.size()) - 1) : 0;
+    const int between = groups.size() > 1
+                            ? (kContainerWidth - 2 * kMargin - total) / (static_cast<int>(groups.size()) - 1)
+                            : 0;
     int x = kMargin;
     for (int i = 0; i < groups.size(); ++i) {
         addSurface(groups[i].box, {x, kTop, boxWidths[i], kIcon + 2 * kPad}, Qt::white, QColor(0xFFEAF1F8u),
@@ -220,7 +219,8 @@ void RecordScreen::layCopyStrip(const char* name, QRect strip)
     const int cy = strip.y() + strip.height() / 2;
     addSurface(name, strip, QColor(0xFF5D8FC7u), Qt::white, QColor(0xFFB4C8DCu), 5);
     addSurface("shpCopia", {strip.x() + 8, cy - 26, 52, 52}, Qt::white, QColor(), QColor(0xFF9DB7CFu), 4);
-    auto* icoCopia = new Picture(QStringLiteral("icoCopia"), QStringLiteral(":/icons/copia.svg"), container());
+    auto* icoCopia =
+        new Picture(QStringLiteral("icoCopia"), QStringLiteral(":/icons/copia.svg"), container());
     icoCopia->setGeometry(strip.x() + 14, cy - 20, 40, 40);
 
     constexpr int kButton = 125;
@@ -280,17 +280,14 @@ void RecordScreen::clearAttachedFiles()
 void RecordScreen::setFlags(bool ticked)
 {
     for (const FieldSpec& f : layout().fields()) {
-        if (f.kind != FieldKind::Flag)
-            continue;
-        if (auto* box = findChild<QCheckBox*>(f.control))
-            box->setChecked(ticked);
+        if (f.kind != FieldKind::Flag) continue;
+        if (auto* box = findChild<QCheckBox*>(f.control)) box->setChecked(ticked);
     }
 }
 
 void RecordScreen::focusFirstField()
 {
-    if (QLineEdit* first = edit(m_setup.firstField))
-        first->setFocus(Qt::OtherFocusReason);
+    if (QLineEdit* first = edit(m_setup.firstField)) first->setFocus(Qt::OtherFocusReason);
 }
 
 void RecordScreen::clearCard()
@@ -300,8 +297,7 @@ void RecordScreen::clearCard()
     }
     clearAttachedFiles();
     for (const FieldSpec& f : layout().fields()) {
-        if (f.kind != FieldKind::Choice)
-            continue;
+        if (f.kind != FieldKind::Choice) continue;
         QList<QWidget*> group;
         for (const ChoiceOption& o : f.options)
             group.append(findChild<QWidget*>(o.control));
@@ -419,20 +415,17 @@ void RecordScreen::cmdDuplicaClick()
 
 void RecordScreen::cmdTrovaClick()
 {
-    if (m_setup.openSearch)
-        m_setup.openSearch(context(), this, m_setup.callerTag);
+    if (m_setup.openSearch) m_setup.openSearch(context(), this, m_setup.callerTag);
 }
 
 void RecordScreen::cmdStampaClick()
 {
-    if (m_setup.openPrint)
-        m_setup.openPrint(context(), this, QString());
+    if (m_setup.openPrint) m_setup.openPrint(context(), this, QString());
 }
 
 void RecordScreen::cmdEsportaClick()
 {
-    if (m_setup.openExport)
-        m_setup.openExport(context(), this, QString());
+    if (m_setup.openExport) m_setup.openExport(context(), this, QString());
 }
 
 void RecordScreen::cmdGuidaClick()

@@ -31,8 +31,7 @@ struct MandatoryField {
 // screen, with the caller tag when it is not null, shown modally, destroyed.
 using DialogOpener = std::function<void(AppContext& ctx, QWidget* owner, const QString& tag)>;
 
-template <class T>
-DialogOpener dialogOpener()
+template <class T> DialogOpener dialogOpener()
 {
     return [](AppContext& ctx, QWidget* owner, const QString& tag) { openDialog<T>(ctx, owner, tag); };
 }
@@ -143,9 +142,9 @@ public:
         QStringLiteral("La scheda corrente è stata inserita in archivio.");
     static inline const QString kUpdated =
         QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
-    static inline const QString kDuplicateUnsaved =
-        QStringLiteral("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata "
-                       "inserita in archivio.");
+    static inline const QString kDuplicateUnsaved = QStringLiteral(
+        "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata "
+        "inserita in archivio.");
     // Between the sentences: line feed, carriage return, line feed, carriage return.
     static inline const QString kDuplicated =
         QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"

@@ -77,7 +77,9 @@ TfrmAltri::TfrmAltri(AppContext& ctx)
     plan.flagText = QStringLiteral("Da completare");
     plan.flagPicture = QStringLiteral("icoDaCompletare");
     plan.flagArtwork = QStringLiteral(":/icons/dacompletare.svg");
-    const auto c = [](const char* name, int width = 0) { return FieldCell{QString::fromLatin1(name), width}; };
+    const auto c = [](const char* name, int width = 0) {
+        return FieldCell{QString::fromLatin1(name), width};
+    };
     plan.rows = {
         {c("txtDocumento"), c("txtProtocollo", 260)},
         {c("txtProduttore", 300), c("txtIndirizzoPro"), c("txtDataPro", 130)},

@@ -53,8 +53,7 @@ void caseTaxCode(QLineEdit* code)
 {
     const QString text = code->text();
     const QString cased = field::asciiUpper(field::trimmed(text));
-    if (cased == text)
-        return;
+    if (cased == text) return;
     // The caret stays where it was within the code.
     qsizetype lead = 0;
     while (lead < text.size() && text[lead].unicode() <= 32)
@@ -102,12 +101,12 @@ TfrmAtti::TfrmAtti(AppContext& ctx)
 
     cmdDaRegistrare = toolButton("cmdDaRegistrare", ":/icons/daregistrare.svg",
                                  QStringLiteral("Da registrare: elenco degli atti non ancora registrati"));
-    btnCodFisc01 = new PictureButton(QStringLiteral("btnCodFisc01"), QStringLiteral(":/icons/codfisc.svg"),
-                                     QStringLiteral("Controlla il codice fiscale del primo firmatario"),
-                                     container());
-    btnCodFisc02 = new PictureButton(QStringLiteral("btnCodFisc02"), QStringLiteral(":/icons/codfisc.svg"),
-                                     QStringLiteral("Controlla il codice fiscale del secondo firmatario"),
-                                     container());
+    btnCodFisc01 =
+        new PictureButton(QStringLiteral("btnCodFisc01"), QStringLiteral(":/icons/codfisc.svg"),
+                          QStringLiteral("Controlla il codice fiscale del primo firmatario"), container());
+    btnCodFisc02 =
+        new PictureButton(QStringLiteral("btnCodFisc02"), QStringLiteral(":/icons/codfisc.svg"),
+                          QStringLiteral("Controlla il codice fiscale del secondo firmatario"), container());
 
     // Dates of birth are typed by hand, centred like the calendar dates.
     txtDataNasc01->setAlignment(Qt::AlignCenter);
@@ -132,7 +131,9 @@ TfrmAtti::TfrmAtti(AppContext& ctx)
     plan.flagText = QStringLiteral("Da registrare");
     plan.flagPicture = QStringLiteral("icoDaRegistrare");
     plan.flagArtwork = QStringLiteral(":/icons/daregistrare.svg");
-    const auto c = [](const char* name, int width = 0) { return FieldCell{QString::fromLatin1(name), width}; };
+    const auto c = [](const char* name, int width = 0) {
+        return FieldCell{QString::fromLatin1(name), width};
+    };
     plan.rows = {
         {c("txtAtto"), c("txtTipologia", 300)},
         {c("txtLuogo"), c("txtDataSti", 130), c("txtUfficio"), c("txtDataReg", 130)},
@@ -195,7 +196,9 @@ void TfrmAtti::checkTaxCode(const QLineEdit* codeField)
 {
     const QString code = field::trimmed(codeField->text());
     if (digitsOnly(code))
-        openDialog<TfrmPartitaIva>(context(), this, {}, [&code](TfrmPartitaIva& d) { d.txtPartitaIva->setText(code); });
+        openDialog<TfrmPartitaIva>(context(), this, {},
+                                   [&code](TfrmPartitaIva& d) { d.txtPartitaIva->setText(code); });
     else
-        openDialog<TfrmCodFisc>(context(), this, {}, [&code](TfrmCodFisc& d) { d.txtCodFisc->setText(code); });
+        openDialog<TfrmCodFisc>(context(), this, {},
+                                [&code](TfrmCodFisc& d) { d.txtCodFisc->setText(code); });
 }
