@@ -12,11 +12,13 @@
 #include "tools/TfrmCodFisc.h"
 #include "tools/TfrmPartitaIva.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -291,6 +293,8 @@ private slots:
     void navigation();
     void newAndReturnShowAnEmptyCard_data() { addArchiveRows(); }
     void newAndReturnShowAnEmptyCard();
+
+    void statusLineOfTheDeeds();
 
     void taxCodeButtons_data();
     void taxCodeButtons();
@@ -774,6 +778,37 @@ void TestAttiAltri::newAndReturnShowAnEmptyCard()
     QFile::remove(t.env.file(t.a.fileName));
     t.click("cmdNuovo");
     QVERIFY(!t.fileExists());
+}
+
+void TestAttiAltri::statusLineOfTheDeeds()
+{
+    Session t(QStringLiteral("atti"));
+    auto* deeds = static_cast<TfrmAtti*>(t.screen);
+    // The pointer moving over a control, delivered as the window would; the
+    // test screen may be smaller than the card.
+    auto hover = [](QWidget* w) {
+        const QPointF at(5, 5);
+        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    };
+    QLabel* status = deeds->panInfo;
+    const QString save = QStringLiteral("Salva la scheda corrente in archivio.");
+    hover(deeds->cmdSalva);
+    QCOMPARE(status->text(), save);
+    hover(deeds->txtAtto); // no hint: unchanged
+    QCOMPARE(status->text(), save);
+    hover(deeds->findChild<QWidget*>(QStringLiteral("icoDaRegistrare")));
+    QCOMPARE(status->text(), QString());
+    hover(deeds->chkDaRegistrare);
+    QCOMPARE(status->text(),
+             QStringLiteral("Spunta questa casella per indicare che l'atto non è stato ancora registrato."));
+    hover(deeds->btnCodFisc02);
+    QCOMPARE(status->text(), QStringLiteral("Controlla il codice fiscale."));
+    hover(deeds->txtDataSca);
+    QCOMPARE(status->text(), conventions::kCalendarHint);
+    hover(deeds->findChild<QWidget*>(QStringLiteral("bkgCopia")));
+    QCOMPARE(status->text(), QString());
 }
 
 void TestAttiAltri::taxCodeButtons_data()
