@@ -44,7 +44,7 @@ struct RecordScreenSetup {
     QStringList keptOnClear;         // edits that clearCard leaves as they are
     QString firstField;              // the edit that clearCard and Duplicate give the focus to
     QString clearControl;            // the picture that empties the digital copy
-    QString callerTag;               // tells the search which record screen opened it
+    QString callerTag;               // tells the search and the attachments which screen opened them
     QString guideTopic;              // title of the screen's guide topic
     DialogOpener openSearch;         // the archive's search, opened with callerTag
     DialogOpener openPrint;          // prints the card on screen
