@@ -88,6 +88,15 @@ def answer_notice(app, expected):
     time.sleep(0.5)
 
 
+def settle(check, what, timeout=10):
+    """Waits until the screen shows what an action should have led to."""
+    deadline = time.time() + timeout
+    while not check():
+        if time.time() > deadline:
+            raise SystemExit(what)
+        time.sleep(0.2)
+
+
 def position(screen):
     label = wait_for(screen, lambda n: n.getRole() == pyatspi.ROLE_LABEL and
                      n.description == "Posizione della scheda in archivio", "position label")
@@ -120,13 +129,12 @@ def main():
         answer_notice(app, "la data di stipula")
 
         press(by_name(screen, "Ultima scheda", pyatspi.ROLE_PUSH_BUTTON))
-        time.sleep(0.3)
-        if text_of(screen, "Atto o scrittura:") != STORED["txtAtto"] or position(screen) != "1":
-            raise SystemExit("Last did not show the stored deed")
+        settle(lambda: text_of(screen, "Atto o scrittura:") == STORED["txtAtto"] and position(screen) == "1",
+               "Last did not show the stored deed")
         press(by_name(screen, "Duplica: nuova scheda con i dati di quella corrente", pyatspi.ROLE_PUSH_BUTTON))
         answer_notice(app, "Al termine premere Salva")
-        if position(screen) != "" or text_of(screen, "Copia digitale atto o scrittura:") != "":
-            raise SystemExit("the duplicate kept the position or the digital copy")
+        settle(lambda: position(screen) == "" and text_of(screen, "Copia digitale atto o scrittura:") == "",
+               "the duplicate kept the position or the digital copy")
 
         typed = {"txtAtto": "Compravendita box auto, città", "txtTipologia": "Rogito notarile",
                  "txtOggetto": "Box auto al piano interrato", "txtPrimo": "Rossi Anna",
@@ -144,19 +152,14 @@ def main():
         type_into(screen, "Importo concordato:", typed["txtImporto"])
         flag = by_name(screen, "Da registrare", pyatspi.ROLE_CHECK_BOX)
         press(flag)
-        time.sleep(0.3)
-        if not flag.getState().contains(pyatspi.STATE_CHECKED):
-            raise SystemExit("Da registrare is not ticked")
+        settle(lambda: flag.getState().contains(pyatspi.STATE_CHECKED), "Da registrare is not ticked")
         press(save)
         answer_notice(app, "inserita in archivio")
-        if position(screen) != "2":
-            raise SystemExit("the new deed is not at position 2 but %r" % position(screen))
+        settle(lambda: position(screen) == "2", "the new deed is not at position 2")
 
         # Back to the stored deed, corrected in place.
         press(by_name(screen, "Scheda precedente", pyatspi.ROLE_PUSH_BUTTON))
-        time.sleep(0.3)
-        if position(screen) != "1":
-            raise SystemExit("Previous did not show deed 1")
+        settle(lambda: position(screen) == "1", "Previous did not show deed 1")
         type_into(screen, "Note:", "  Registrato a Modena  ")
         press(save)
         answer_notice(app, "sono state salvate")
