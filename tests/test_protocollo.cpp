@@ -293,10 +293,9 @@ void TestProtocollo::screenStructure()
     QCOMPARE(p->txtCopia->text(), QString());
     QVERIFY(!p->btnApri->isEnabled());
 
-    // Buttons whose dialogs do not exist yet stay silent.
-    for (PictureButton* b :
-         {p->cmdTrova, p->cmdRiepilogo, p->cmdFile, p->cmdEsporta})
-        b->click();
+    // The attachment controls are not wired yet and stay silent; the dialogs
+    // of the toolbar are tested with those of the other card screens.
+    p->cmdFile->click();
     p->btnSfoglia->click();
     QVERIFY(r.env.messages.shown.isEmpty());
     QVERIFY(r.env.dialogs.opened.isEmpty());

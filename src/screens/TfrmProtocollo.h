@@ -53,9 +53,8 @@ public:
     void clearCard() override;
 
     void cmdNuovoClick() override;
+    void cmdRiepilogoClick();
     void cmdNumerazioneClick();
-    void cmdStampaClick();
-    void cmdGuidaClick();
 
     static inline const QString kSettingsNotSaved = QStringLiteral(
         "Attenzione: non è stato possibile memorizzare l'ufficio e l'operatore nel file delle "

@@ -20,7 +20,7 @@ display=":$(head -n1 "$work/display")"
 export DISPLAY="$display"
 export QT_QPA_PLATFORM=xcb
 export NO_AT_BRIDGE=0
-exec dbus-run-session -- bash -c '
+dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
   sleep 1
   /usr/bin/python3 "'"$script_dir"'/'"$check"'" "'"$work"'/fascivo"
