@@ -293,10 +293,8 @@ void TestProtocollo::screenStructure()
     QCOMPARE(p->txtCopia->text(), QString());
     QVERIFY(!p->btnApri->isEnabled());
 
-    // Buttons whose dialogs do not exist yet stay silent; Sfoglia cancelled
-    // does nothing (the attachments have tests of their own).
-    for (PictureButton* b : {p->cmdTrova, p->cmdRiepilogo, p->cmdStampa, p->cmdEsporta, p->cmdGuida})
-        b->click();
+    // Sfoglia cancelled does nothing; the attachments and the dialogs of the
+    // toolbar are tested on their own.
     p->btnSfoglia->click();
     QVERIFY(r.env.messages.shown.isEmpty());
     QVERIFY(r.env.dialogs.opened.isEmpty());

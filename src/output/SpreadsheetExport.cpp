@@ -1,5 +1,71 @@
 #include "SpreadsheetExport.h"
 
-void exportGrid(AppContext&, QWidget*, SheetKind, const QString&, const QAbstractItemModel&)
+#include "shell/Services.h"
+#include "storage/StorageError.h"
+
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+
+namespace {
+
+// The busy pointer while the file is written: the screen does not respond
+// meanwhile.
+struct BusyCursor {
+    BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Creates or empties the file and writes the whole document. False on any
+// failure; what was written before it stays on disk.
+bool writeFile(const QString& path, const SheetFormat& format, const QString& worksheetName,
+               const QAbstractItemModel& grid)
 {
+    const BusyCursor busy;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    try {
+        writeSpreadsheet(file, format, worksheetName, grid);
+    } catch (const StorageError&) {
+        return false;
+    }
+    if (!file.flush()) return false;
+    file.close();
+    return file.error() == QFileDevice::NoError;
+}
+
+// A cell still open in its editor in a view of `grid` on the owner's screen:
+// its text goes into the grid first, as it would if the user had left it.
+void commitOpenEditors(QWidget* owner, const QAbstractItemModel& grid)
+{
+    if (!owner) return;
+    for (QAbstractItemView* view : owner->findChildren<QAbstractItemView*>()) {
+        if (view->model() != &grid) continue;
+        QWidget* editor = view->indexWidget(view->currentIndex());
+        if (!editor) continue;
+        QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+}
+
+} // namespace
+
+void exportGrid(AppContext& ctx, QWidget* owner, SheetKind kind, const QString& worksheetName,
+                const QAbstractItemModel& grid)
+{
+    commitOpenEditors(owner, grid);
+    if (!ctx.messages->question(owner, exportmsg::kConfirm)) return;
+    const SheetFormat& format = sheetFormat(kind);
+    const QString path = ctx.programFile(format.fileName);
+    if (!writeFile(path, format, worksheetName, grid)) {
+        ctx.messages->plain(owner, exportmsg::kFailure);
+        return;
+    }
+    if (ctx.messages->question(owner, exportmsg::kDone))
+        ctx.misc->Open(QLatin1Char('"') + path + QLatin1Char('"'));
 }

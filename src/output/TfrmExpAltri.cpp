@@ -1,6 +1,17 @@
 #include "TfrmExpAltri.h"
 
+#include "shell/GuideTopics.h"
+#include "storage/RecordLayout.h"
+
 TfrmExpAltri::TfrmExpAltri(AppContext& ctx, QWidget* owner)
-    : Dialog(ctx, owner, QStringLiteral("frmExpAltri"), QString::fromUtf8(" Esporta archivio altri documenti in Microsoft Excel"), QSize(862, 560))
+    : ExportScreen(ctx, owner,
+                   {QStringLiteral("frmExpAltri"),
+                    QStringLiteral(" Esporta archivio altri documenti in Microsoft Excel"),
+                    QStringLiteral("TfrmExpAltri"), SheetKind::Documents, guide::kDocumentsExport})
 {
+}
+
+QString TfrmExpAltri::sourcePath() const
+{
+    return context().programFile(layouts::kDocumentsFile);
 }

@@ -1,9 +1,13 @@
 #pragma once
 
-#include "shell/WindowKinds.h"
+#include "ExportScreen.h"
 
-class TfrmExpAltri final : public Dialog {
+// The export of the documents archive.
+class TfrmExpAltri final : public ExportScreen {
     Q_OBJECT
 public:
     explicit TfrmExpAltri(AppContext& ctx, QWidget* owner = nullptr);
+
+protected:
+    QString sourcePath() const override;
 };

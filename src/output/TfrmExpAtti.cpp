@@ -1,6 +1,17 @@
 #include "TfrmExpAtti.h"
 
+#include "shell/GuideTopics.h"
+#include "storage/RecordLayout.h"
+
 TfrmExpAtti::TfrmExpAtti(AppContext& ctx, QWidget* owner)
-    : Dialog(ctx, owner, QStringLiteral("frmExpAtti"), QString::fromUtf8(" Esporta archivio atti e scritture in Microsoft Excel"), QSize(862, 560))
+    : ExportScreen(ctx, owner,
+                   {QStringLiteral("frmExpAtti"),
+                    QStringLiteral(" Esporta archivio atti e scritture in Microsoft Excel"),
+                    QStringLiteral("TfrmExpAtti"), SheetKind::Deeds, guide::kDeedsExport})
 {
+}
+
+QString TfrmExpAtti::sourcePath() const
+{
+    return context().programFile(layouts::kDeedsFile);
 }

@@ -1,9 +1,13 @@
 #pragma once
 
-#include "shell/WindowKinds.h"
+#include "ExportScreen.h"
 
-class TfrmExpAtti final : public Dialog {
+// The export of the deeds archive.
+class TfrmExpAtti final : public ExportScreen {
     Q_OBJECT
 public:
     explicit TfrmExpAtti(AppContext& ctx, QWidget* owner = nullptr);
+
+protected:
+    QString sourcePath() const override;
 };

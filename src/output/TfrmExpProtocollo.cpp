@@ -1,6 +1,21 @@
 #include "TfrmExpProtocollo.h"
 
+#include "screens/TfrmProtocollo.h"
+#include "shell/GuideTopics.h"
+#include "shell/Screens.h"
+#include "storage/FieldCodec.h"
+
+#include <QLabel>
+
 TfrmExpProtocollo::TfrmExpProtocollo(AppContext& ctx, QWidget* owner)
-    : Dialog(ctx, owner, QStringLiteral("frmExpProtocollo"), QString::fromUtf8(" Esporta protocollo posta in Microsoft Excel"), QSize(862, 560))
+    : ExportScreen(ctx, owner,
+                   {QStringLiteral("frmExpProtocollo"),
+                    QStringLiteral(" Esporta protocollo posta in Microsoft Excel"),
+                    QStringLiteral("TfrmExpProtocollo"), SheetKind::Register, guide::kRegisterExport})
 {
+}
+
+QString TfrmExpProtocollo::sourcePath() const
+{
+    return field::trimmed(context().screens->frmProtocollo->lblFile->text());
 }

@@ -1,9 +1,14 @@
 #pragma once
 
-#include "shell/WindowKinds.h"
+#include "ExportScreen.h"
 
-class TfrmExpProtocollo final : public Dialog {
+// The export of the open year's mail register, from the file of the register
+// screen's `lblFile`.
+class TfrmExpProtocollo final : public ExportScreen {
     Q_OBJECT
 public:
     explicit TfrmExpProtocollo(AppContext& ctx, QWidget* owner = nullptr);
+
+protected:
+    QString sourcePath() const override;
 };

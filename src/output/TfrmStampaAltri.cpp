@@ -1,6 +1,14 @@
 #include "TfrmStampaAltri.h"
 
+#include "screens/TfrmAltri.h"
+#include "shell/Screens.h"
+
 TfrmStampaAltri::TfrmStampaAltri(AppContext& ctx, QWidget* owner)
-    : Dialog(ctx, owner, QStringLiteral("frmStampaAltri"), QString::fromUtf8(" Stampa scheda"), QSize(364, 287))
+    : CardPrintScreen(ctx, owner, QStringLiteral("frmStampaAltri"), report::documentsSheet())
 {
+}
+
+QWidget* TfrmStampaAltri::cardScreen() const
+{
+    return context().screens ? context().screens->frmAltri : nullptr;
 }

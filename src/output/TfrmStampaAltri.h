@@ -1,9 +1,13 @@
 #pragma once
 
-#include "shell/WindowKinds.h"
+#include "reports/CardPrintScreen.h"
 
-class TfrmStampaAltri final : public Dialog {
+// Prints the card on view in TfrmAltri.
+class TfrmStampaAltri final : public CardPrintScreen {
     Q_OBJECT
 public:
     explicit TfrmStampaAltri(AppContext& ctx, QWidget* owner = nullptr);
+
+protected:
+    QWidget* cardScreen() const override;
 };

@@ -1,6 +1,14 @@
 #include "TfrmStampaAtto.h"
 
+#include "screens/TfrmAtti.h"
+#include "shell/Screens.h"
+
 TfrmStampaAtto::TfrmStampaAtto(AppContext& ctx, QWidget* owner)
-    : Dialog(ctx, owner, QStringLiteral("frmStampaAtto"), QString::fromUtf8(" Stampa scheda"), QSize(364, 287))
+    : CardPrintScreen(ctx, owner, QStringLiteral("frmStampaAtto"), report::deedsSheet())
 {
+}
+
+QWidget* TfrmStampaAtto::cardScreen() const
+{
+    return context().screens ? context().screens->frmAtti : nullptr;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
-#include "shell/WindowKinds.h"
+#include "reports/CardPrintScreen.h"
 
-class TfrmStampaAtto final : public Dialog {
+// Prints the card on view in TfrmAtti.
+class TfrmStampaAtto final : public CardPrintScreen {
     Q_OBJECT
 public:
     explicit TfrmStampaAtto(AppContext& ctx, QWidget* owner = nullptr);
+
+protected:
+    QWidget* cardScreen() const override;
 };

@@ -3,6 +3,7 @@
 #include "RecordBinding.h"
 #include "shell/Messages.h"
 #include "shell/ScreenConventions.h"
+#include "shell/TfrmGuida.h"
 #include "shell/Widgets.h"
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+
+#include <utility>
 
 namespace {
 
@@ -42,6 +45,9 @@ RecordScreen::RecordScreen(AppContext& ctx, const QString& objectName, const QSt
     QWidget* pan = container();
 
     cmdNuovo = toolButton("cmdNuovo", ":/icons/nuovo.svg", QStringLiteral("Nuovo: prepara una nuova scheda"));
+    if (m_setup.duplicable)
+        cmdDuplica = toolButton("cmdDuplica", ":/icons/duplica.svg",
+                                QStringLiteral("Duplica: nuova scheda con i dati di quella corrente"));
     cmdSalva =
         toolButton("cmdSalva", ":/icons/salva.svg", QStringLiteral("Salva: salva la scheda in archivio"));
     cmdTrova =
@@ -70,7 +76,7 @@ RecordScreen::RecordScreen(AppContext& ctx, const QString& objectName, const QSt
             auto* e = new QLineEdit(pan);
             e->setObjectName(f.control);
             e->setMaxLength(f.width);
-            e->setFont(makeFont(QStringLiteral("Verdana"), 10, true));
+            e->setFont(makeFont(QStringLiteral("Verdana"), m_setup.editPointSize, true));
             QLabel* c = captionFor(e, QStringLiteral("tit") + f.control.mid(3), f.label, pan);
             c->setFont(makeFont(QStringLiteral("Verdana"), 8, true));
             QPalette pal = c->palette();
@@ -94,6 +100,7 @@ RecordScreen::RecordScreen(AppContext& ctx, const QString& objectName, const QSt
     // The digital copy is chosen through its buttons, never typed.
     txtCopia = edit(QStringLiteral("txtCopia"));
     txtCopia->setReadOnly(true);
+    txtCopia->setFont(makeFont(QStringLiteral("Verdana"), 10, true));
     QPalette grey = txtCopia->palette();
     grey.setColor(QPalette::Text, QColor(0xFF808080u));
     txtCopia->setPalette(grey);
@@ -113,6 +120,11 @@ RecordScreen::RecordScreen(AppContext& ctx, const QString& objectName, const QSt
 
     connect(cmdNuovo, &PictureButton::clicked, this, &RecordScreen::cmdNuovoClick);
     connect(cmdSalva, &PictureButton::clicked, this, &RecordScreen::cmdSalvaClick);
+    if (cmdDuplica) connect(cmdDuplica, &PictureButton::clicked, this, &RecordScreen::cmdDuplicaClick);
+    connect(cmdTrova, &PictureButton::clicked, this, &RecordScreen::cmdTrovaClick);
+    connect(cmdStampa, &PictureButton::clicked, this, &RecordScreen::cmdStampaClick);
+    connect(cmdEsporta, &PictureButton::clicked, this, &RecordScreen::cmdEsportaClick);
+    connect(cmdGuida, &PictureButton::clicked, this, &RecordScreen::cmdGuidaClick);
     connect(cmdPrimo, &PictureButton::clicked, this, &RecordScreen::cmdPrimoClick);
     connect(cmdIndietro, &PictureButton::clicked, this, &RecordScreen::cmdIndietroClick);
     connect(cmdAvanti, &PictureButton::clicked, this, &RecordScreen::cmdAvantiClick);
@@ -154,10 +166,77 @@ Shape* RecordScreen::addSurface(const char* name, QRect geometry, QColor top, QC
     return s;
 }
 
-void RecordScreen::placeField(const QString& name, int x, int y, int width)
+void RecordScreen::placeField(const QString& name, int x, int y, int width, int editHeight)
 {
     m_captions.value(name)->setGeometry(x, y, width, kCaptionHeight);
-    m_edits.value(name)->setGeometry(x, y + kCaptionHeight + 2, width, kEditHeight);
+    m_edits.value(name)->setGeometry(x, y + kCaptionHeight + 2, width, editHeight);
+}
+
+void RecordScreen::layToolbar(const QList<ToolGroup>& groups)
+{
+    lblPosizione->setStyleSheet(
+        QStringLiteral("#lblPosizione { background: #FFFFFF; border: 1px solid #9DB7CF; border-radius: 4px;"
+                       " color: #1F3F66; }"));
+
+    // The buttons of each group side by side on a white box; the boxes spread
+    // evenly across the top.
+    constexpr int kIcon = 44;
+    constexpr int kWide = 110;
+    constexpr int kPosition = 74;
+    constexpr int kGap = 2;
+    constexpr int kPad = 6;
+    constexpr int kTop = 8;
+    constexpr int kMargin = 9;
+    auto widthOf = [&](QWidget* w) {
+        if (w == lblPosizione) return kPosition;
+        return (w == cmdFile || w == cmdStampa) ? kWide : kIcon;
+    };
+    QList<int> boxWidths;
+    int total = 0;
+    for (const ToolGroup& g : groups) {
+        int w = 2 * kPad + kGap * (static_cast<int>(g.controls.size()) - 1);
+        for (QWidget* c : g.controls)
+            w += widthOf(c);
+        boxWidths.append(w);
+        total += w;
+    }
+    const int between = groups.size() > 1
+                            ? (kContainerWidth - 2 * kMargin - total) / (static_cast<int>(groups.size()) - 1)
+                            : 0;
+    int x = kMargin;
+    for (int i = 0; i < groups.size(); ++i) {
+        addSurface(groups[i].box, {x, kTop, boxWidths[i], kIcon + 2 * kPad}, Qt::white, QColor(0xFFEAF1F8u),
+                   QColor(0xFF9DB7CFu), 6);
+        int cx = x + kPad;
+        for (QWidget* c : groups[i].controls) {
+            if (c == lblPosizione)
+                c->setGeometry(cx, kTop + kPad + 7, widthOf(c), kIcon - 14);
+            else
+                c->setGeometry(cx, kTop + kPad, widthOf(c), kIcon);
+            cx += widthOf(c) + kGap;
+        }
+        x += boxWidths[i] + between;
+    }
+}
+
+void RecordScreen::layCopyStrip(const char* name, QRect strip)
+{
+    const int cy = strip.y() + strip.height() / 2;
+    addSurface(name, strip, QColor(0xFF5D8FC7u), Qt::white, QColor(0xFFB4C8DCu), 5);
+    addSurface("shpCopia", {strip.x() + 8, cy - 26, 52, 52}, Qt::white, QColor(), QColor(0xFF9DB7CFu), 4);
+    auto* icoCopia =
+        new Picture(QStringLiteral("icoCopia"), QStringLiteral(":/icons/copia.svg"), container());
+    icoCopia->setGeometry(strip.x() + 14, cy - 20, 40, 40);
+
+    constexpr int kButton = 125;
+    const int apri = strip.right() + 1 - 12 - kButton;
+    const int sfoglia = apri - 13 - kButton;
+    const int clear = sfoglia - 46;
+    const int field = strip.x() + 76;
+    placeField(QStringLiteral("txtCopia"), field, cy - 28, clear - 8 - field);
+    clearCopyControl->setGeometry(clear, cy - 10, 22, 22);
+    btnSfoglia->setGeometry(sfoglia, cy - 14, kButton, 30);
+    btnApri->setGeometry(apri, cy - 14, kButton, 30);
 }
 
 QLineEdit* RecordScreen::edit(const QString& name) const
@@ -192,9 +271,28 @@ void RecordScreen::finishControls()
     txtCopiaChange();
 }
 
-void RecordScreen::showAccessFailure()
+void RecordScreen::showAccessFailure(NoticeKind kind)
 {
-    context().messages->notice(this, messages::kAccessFailure, NoticeKind::Error);
+    context().messages->notice(this, messages::kAccessFailure, kind);
+}
+
+void RecordScreen::clearAttachedFiles()
+{
+    for (QLabel* l : {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03})
+        l->clear();
+}
+
+void RecordScreen::setFlags(bool ticked)
+{
+    for (const FieldSpec& f : layout().fields()) {
+        if (f.kind != FieldKind::Flag) continue;
+        if (auto* box = findChild<QCheckBox*>(f.control)) box->setChecked(ticked);
+    }
+}
+
+void RecordScreen::focusFirstField()
+{
+    if (QLineEdit* first = edit(m_setup.firstField)) first->setFocus(Qt::OtherFocusReason);
 }
 
 void RecordScreen::clearCard()
@@ -202,25 +300,25 @@ void RecordScreen::clearCard()
     for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it) {
         if (!m_setup.keptOnClear.contains(it.key())) it.value()->clear();
     }
-    for (QLabel* l : {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03})
-        l->clear();
+    clearAttachedFiles();
     for (const FieldSpec& f : layout().fields()) {
-        if (f.kind == FieldKind::Choice) {
-            QList<QWidget*> group;
-            for (const ChoiceOption& o : f.options)
-                group.append(findChild<QWidget*>(o.control));
-            selectRadio(group, nullptr);
-        } else if (f.kind == FieldKind::Flag) {
-            if (auto* box = findChild<QCheckBox*>(f.control)) box->setChecked(false);
-        }
+        if (f.kind != FieldKind::Choice) continue;
+        QList<QWidget*> group;
+        for (const ChoiceOption& o : f.options)
+            group.append(findChild<QWidget*>(o.control));
+        selectRadio(group, nullptr);
     }
+    setFlags(false);
     lblPosizione->clear();
-    if (QLineEdit* first = edit(m_setup.firstField)) first->setFocus(Qt::OtherFocusReason);
+    focusFirstField();
 }
 
 void RecordScreen::showCard(const Record& record, qint64 position)
 {
     m_binding->show(record);
+    // Each field shows the beginning of its text, not the end.
+    for (QLineEdit* e : std::as_const(m_edits))
+        e->setCursorPosition(0);
     lblPosizione->setText(QString::number(position));
 }
 
@@ -257,7 +355,7 @@ bool RecordScreen::mandatoryFieldsFilled()
     return true;
 }
 
-bool RecordScreen::withArchive(const std::function<QString(ArchiveFile&)>& work)
+bool RecordScreen::withArchive(const std::function<QString(ArchiveFile&)>& work, NoticeKind failureKind)
 {
     QString message;
     try {
@@ -266,7 +364,7 @@ bool RecordScreen::withArchive(const std::function<QString(ArchiveFile&)>& work)
         message = work(file);
         file.close();
     } catch (const StorageError&) {
-        showAccessFailure();
+        showAccessFailure(failureKind);
         return false;
     }
     if (!message.isEmpty())
@@ -298,6 +396,46 @@ void RecordScreen::cmdSalvaClick()
         lblPosizione->setText(QString::number(file.currentIndex()));
         return kUpdated;
     });
+}
+
+void RecordScreen::cmdDuplicaClick()
+{
+    if (field::trimmed(lblPosizione->text()).isEmpty()) {
+        context().messages->notice(this, kDuplicateUnsaved, NoticeKind::Warning);
+        return;
+    }
+    // What stays is the data; the attachments and the flags belong to the
+    // stored card alone.
+    txtCopia->clear();
+    setFlags(false);
+    clearAttachedFiles();
+    lblPosizione->clear();
+    withArchive(
+        [this](ArchiveFile&) {
+            focusFirstField();
+            return kDuplicated;
+        },
+        NoticeKind::Warning);
+}
+
+void RecordScreen::cmdTrovaClick()
+{
+    if (m_setup.openSearch) m_setup.openSearch(context(), this, m_setup.callerTag);
+}
+
+void RecordScreen::cmdStampaClick()
+{
+    if (m_setup.openPrint) m_setup.openPrint(context(), this, QString());
+}
+
+void RecordScreen::cmdEsportaClick()
+{
+    if (m_setup.openExport) m_setup.openExport(context(), this, QString());
+}
+
+void RecordScreen::cmdGuidaClick()
+{
+    TfrmGuida::showTopic(context(), this, m_setup.guideTopic);
 }
 
 void RecordScreen::cmdPrimoClick()
@@ -358,6 +496,11 @@ void RecordScreen::cmdEsciClick()
     close();
 }
 
+void RecordScreen::formShow()
+{
+    clearCard();
+}
+
 void RecordScreen::formClose()
 {
     returnToLauncher();
@@ -385,13 +528,7 @@ void RecordScreen::btnApriClick()
 
 QString RecordScreen::attachmentsTag() const
 {
-    if (m_setup.screenClass == QLatin1String("TfrmProtocollo"))
-        return TfrmAllegaCartella::kRegister;
-    if (m_setup.screenClass == QLatin1String("TfrmAtti"))
-        return TfrmAllegaCartella::kDeeds;
-    if (m_setup.screenClass == QLatin1String("TfrmAltri"))
-        return TfrmAllegaCartella::kDocuments;
-    return QString();
+    return m_setup.callerTag;
 }
 
 void RecordScreen::cmdFileClick()

@@ -27,14 +27,36 @@ struct MandatoryField {
     QString message;
 };
 
+// Opens one of the dialogs around the card: a new instance owned by the
+// screen, with the caller tag when it is not null, shown modally, destroyed.
+using DialogOpener = std::function<void(AppContext& ctx, QWidget* owner, const QString& tag)>;
+
+template <class T> DialogOpener dialogOpener()
+{
+    return [](AppContext& ctx, QWidget* owner, const QString& tag) { openDialog<T>(ctx, owner, tag); };
+}
+
 // What tells one record screen from another besides its controls.
 struct RecordScreenSetup {
     QString screenClass; // names the screen's convention table
     const RecordLayout* layout = nullptr;
     QList<MandatoryField> mandatory; // checked in this order by Save
     QStringList keptOnClear;         // edits that clearCard leaves as they are
-    QString firstField;              // the edit that clearCard gives the focus to
+    QString firstField;              // the edit that clearCard and Duplicate give the focus to
     QString clearControl;            // the picture that empties the digital copy
+    QString callerTag;               // tells the search and the attachments which screen opened them
+    QString guideTopic;              // title of the screen's guide topic
+    DialogOpener openSearch;         // the archive's search, opened with callerTag
+    DialogOpener openPrint;          // prints the card on screen
+    DialogOpener openExport;         // exports the whole archive
+    bool duplicable = false;         // has cmdDuplica
+    int editPointSize = 10;          // of the card's edits; the digital copy keeps 10
+};
+
+// A box of the toolbar and the buttons it holds, left to right.
+struct ToolGroup {
+    const char* box;
+    QList<QWidget*> controls;
 };
 
 // The card screen of one archive: one card at a time, a toolbar to start,
@@ -52,6 +74,7 @@ public:
     ~RecordScreen() override;
 
     PictureButton* cmdNuovo = nullptr;
+    PictureButton* cmdDuplica = nullptr; // only on screens whose setup is duplicable
     PictureButton* cmdSalva = nullptr;
     PictureButton* cmdTrova = nullptr;
     PictureButton* cmdFile = nullptr;
@@ -91,6 +114,13 @@ public:
 
     virtual void cmdNuovoClick();
     void cmdSalvaClick();
+    // Makes the stored card on screen the start of a new one: same data, no
+    // attachments, flags unticked, no position.
+    void cmdDuplicaClick();
+    void cmdTrovaClick();
+    void cmdStampaClick();
+    void cmdEsportaClick();
+    void cmdGuidaClick();
     void cmdPrimoClick();
     void cmdIndietroClick();
     void cmdAvantiClick();
@@ -119,11 +149,20 @@ public:
         QStringLiteral("La scheda corrente è stata inserita in archivio.");
     static inline const QString kUpdated =
         QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+    static inline const QString kDuplicateUnsaved = QStringLiteral(
+        "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata "
+        "inserita in archivio.");
+    // Between the sentences: line feed, carriage return, line feed, carriage return.
+    static inline const QString kDuplicated =
+        QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+                       "Al termine premere Salva per inserire la scheda in archivio.");
 
 protected:
     // The archive file the actions work on.
     virtual QString archivePath() const = 0;
 
+    // Every showing starts a new card.
+    void formShow() override;
     void formClose() override;
 
     // Wires the convention table and the record binding; call once every
@@ -137,15 +176,23 @@ protected:
     Shape* addSurface(const char* name, QRect geometry, QColor top, QColor bottom = QColor(),
                       QColor border = QColor(), int radius = 0);
     // Places a field's caption at (x, y) and its edit right beneath it.
-    void placeField(const QString& name, int x, int y, int width);
+    void placeField(const QString& name, int x, int y, int width, int editHeight = kEditHeight);
+    // Lays the toolbar out across the top: one white box per group, spread
+    // over the container's width; lblPosizione is the position display.
+    void layToolbar(const QList<ToolGroup>& groups);
+    // Lays the digital-copy strip out in `strip`, a band named `name`: the
+    // icon on its white square, the captioned field, the clear picture and
+    // the two buttons at the right.
+    void layCopyStrip(const char* name, QRect strip);
 
-    void showAccessFailure();
+    void showAccessFailure(NoticeKind kind = NoticeKind::Error);
 
     // One user action on the archive: opens it, lets `work` read and write,
     // closes it, then shows the information notice `work` returned, if any.
-    // Any failure ends the action with the access-failure message; returns
-    // false then.
-    bool withArchive(const std::function<QString(ArchiveFile&)>& work);
+    // Any failure ends the action with the access-failure message, in a notice
+    // of kind `failureKind`; returns false then.
+    bool withArchive(const std::function<QString(ArchiveFile&)>& work,
+                     NoticeKind failureKind = NoticeKind::Error);
 
     // The screen's convention machinery, for wiring the calendar fields.
     ScreenConventions* conventions() const { return m_conventions; }
@@ -155,6 +202,9 @@ protected:
 
 private:
     bool mandatoryFieldsFilled();
+    void clearAttachedFiles();
+    void setFlags(bool ticked);
+    void focusFirstField();
     // Shows record k of an open archive.
     void showRecord(ArchiveFile& file, qint64 k);
 

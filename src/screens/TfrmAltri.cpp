@@ -1,10 +1,102 @@
 #include "TfrmAltri.h"
 
-#include "shell/TfrmAvvio.h"
+#include "output/TfrmExpAltri.h"
+#include "output/TfrmStampaAltri.h"
+#include "retrieval/TfrmDaCompletare.h"
+#include "retrieval/TfrmTrovaAltri.h"
+#include "shell/GuideTopics.h"
+#include "shell/Widgets.h"
 
-TfrmAltri::TfrmAltri(AppContext& ctx) : FullScreen(ctx, QStringLiteral("frmAltri"), QStringLiteral(" Fascivo - Altri Documenti"))
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace {
+
+RecordScreenSetup documentsSetup()
 {
-    formats::apply();
+    const QString start = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ");
+    RecordScreenSetup s;
+    s.screenClass = QStringLiteral("TfrmAltri");
+    s.layout = &layouts::documents();
+    s.mandatory = {
+        {{QStringLiteral("txtDocumento")}, start + QStringLiteral("il nome del documento.")},
+        {{QStringLiteral("txtProduttore")}, start + QStringLiteral("il nome del produttore del documento.")},
+        {{QStringLiteral("txtDataPro")}, start + QStringLiteral("la data di produzione del documento.")},
+    };
+    s.firstField = QStringLiteral("txtDocumento");
+    s.clearControl = QStringLiteral("btnCancella");
+    s.callerTag = QStringLiteral("altri");
+    s.guideTopic = guide::kDocuments;
+    s.openSearch = dialogOpener<TfrmTrovaAltri>();
+    s.openPrint = dialogOpener<TfrmStampaAltri>();
+    s.openExport = dialogOpener<TfrmExpAltri>();
+    s.duplicable = true;
+    s.editPointSize = 12;
+    return s;
 }
 
-void TfrmAltri::formClose() { returnToLauncher(); }
+} // namespace
+
+TfrmAltri::TfrmAltri(AppContext& ctx)
+    : ArchiveCardScreen(ctx, QStringLiteral("frmAltri"), QStringLiteral(" Fascivo - Altri Documenti"),
+                        layouts::kDocumentsFile, documentsSetup())
+{
+    for (auto [member, name] : {
+             std::pair{&txtDocumento, "txtDocumento"},
+             std::pair{&txtProtocollo, "txtProtocollo"},
+             std::pair{&txtProduttore, "txtProduttore"},
+             std::pair{&txtIndirizzoPro, "txtIndirizzoPro"},
+             std::pair{&txtDataPro, "txtDataPro"},
+             std::pair{&txtDestinatario, "txtDestinatario"},
+             std::pair{&txtIndirizzoDes, "txtIndirizzoDes"},
+             std::pair{&txtDataDes, "txtDataDes"},
+             std::pair{&txtOggetto, "txtOggetto"},
+             std::pair{&txtTipo, "txtTipo"},
+             std::pair{&txtClassificazione, "txtClassificazione"},
+             std::pair{&txtFascicolo, "txtFascicolo"},
+             std::pair{&txtFormato, "txtFormato"},
+             std::pair{&txtPagine, "txtPagine"},
+             std::pair{&txtAllegati, "txtAllegati"},
+             std::pair{&txtRiferimenti, "txtRiferimenti"},
+             std::pair{&txtLivello, "txtLivello"},
+             std::pair{&txtSoftware, "txtSoftware"},
+             std::pair{&txtLuogo, "txtLuogo"},
+             std::pair{&txtSoggetti, "txtSoggetti"},
+             std::pair{&txtNote, "txtNote"},
+         })
+        *member = edit(QString::fromLatin1(name));
+    btnCancella = clearCopyControl;
+
+    cmdDaCompletare = toolButton("cmdDaCompletare", ":/icons/dacompletare.svg",
+                                 QStringLiteral("Da completare: elenco dei documenti non ancora completati"));
+
+    CardPlan plan;
+    plan.title = QStringLiteral("Altri Documenti");
+    plan.pending = cmdDaCompletare;
+    plan.flagBox = QStringLiteral("chkDaCompletare");
+    plan.flagText = QStringLiteral("Da completare");
+    plan.flagPicture = QStringLiteral("icoDaCompletare");
+    plan.flagArtwork = QStringLiteral(":/icons/dacompletare.svg");
+    const auto c = [](const char* name, int width = 0) {
+        return FieldCell{QString::fromLatin1(name), width};
+    };
+    plan.rows = {
+        {c("txtDocumento"), c("txtProtocollo", 260)},
+        {c("txtProduttore", 300), c("txtIndirizzoPro"), c("txtDataPro", 130)},
+        {c("txtDestinatario", 300), c("txtIndirizzoDes"), c("txtDataDes", 130)},
+        {c("txtOggetto")},
+        {c("txtTipo"), c("txtClassificazione"), c("txtFascicolo")},
+        {c("txtFormato"), c("txtPagine", 150), c("txtAllegati")},
+        {c("txtRiferimenti")},
+        {c("txtLivello"), c("txtSoftware"), c("txtLuogo")},
+        {c("txtSoggetti")},
+    };
+    chkDaCompletare = buildCard(plan);
+
+    connect(cmdDaCompletare, &PictureButton::clicked, this, &TfrmAltri::cmdDaCompletareClick);
+}
+
+void TfrmAltri::cmdDaCompletareClick()
+{
+    openDialog<TfrmDaCompletare>(context(), this);
+}

@@ -3,7 +3,9 @@
 #include "Numbering.h"
 #include "screens/TfrmProtocollo.h"
 #include "shell/ScreenConventions.h"
+#include "shell/GuideTopics.h"
 #include "shell/Screens.h"
+#include "shell/TfrmGuida.h"
 #include "shell/Widgets.h"
 #include "storage/FieldCodec.h"
 #include "storage/RecordLayout.h"
@@ -94,7 +96,7 @@ TfrmMenuProtocollo::TfrmMenuProtocollo(AppContext& ctx)
 
     connect(btnApriPreventivi, &QPushButton::clicked, this, &TfrmMenuProtocollo::btnApriPreventiviClick);
     connect(imgEsci, &PictureButton::clicked, this, &TfrmMenuProtocollo::imgEsciClick);
-    // imgGuida is wired once the guide window exists.
+    connect(imgGuida, &PictureButton::clicked, this, &TfrmMenuProtocollo::imgGuidaClick);
 }
 
 void TfrmMenuProtocollo::formShow()
@@ -103,6 +105,8 @@ void TfrmMenuProtocollo::formShow()
     m_lblMemory->setText(QStringLiteral("avvio"));
     txtAnnoPreventivi->setFocus(Qt::OtherFocusReason);
 }
+
+void TfrmMenuProtocollo::imgGuidaClick() { TfrmGuida::showTopic(context(), this, guide::kRegister); }
 
 void TfrmMenuProtocollo::btnApriPreventiviClick()
 {

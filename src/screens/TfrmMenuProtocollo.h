@@ -26,6 +26,7 @@ public:
 
     void btnApriPreventiviClick();
     void imgEsciClick();
+    void imgGuidaClick();
 
     static inline const QString kYearWarning =
         QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.");

@@ -2,6 +2,11 @@
 
 #include "Numbering.h"
 #include "TfrmNumerazione.h"
+#include "output/TfrmExpProtocollo.h"
+#include "output/TfrmStampaProtocollo.h"
+#include "retrieval/TfrmRiepProtocollo.h"
+#include "retrieval/TfrmTrovaProtocollo.h"
+#include "shell/GuideTopics.h"
 #include "shell/Widgets.h"
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
@@ -41,6 +46,11 @@ RecordScreenSetup registerSetup()
     s.keptOnClear = {QStringLiteral("txtUfficio"), QStringLiteral("txtOperatore")};
     s.firstField = QStringLiteral("txtNumero");
     s.clearControl = QStringLiteral("imgCancella01");
+    s.callerTag = QStringLiteral("protocollo");
+    s.guideTopic = guide::kRegister;
+    s.openSearch = dialogOpener<TfrmTrovaProtocollo>();
+    s.openPrint = dialogOpener<TfrmStampaProtocollo>();
+    s.openExport = dialogOpener<TfrmExpProtocollo>();
     return s;
 }
 
@@ -104,7 +114,7 @@ TfrmProtocollo::TfrmProtocollo(AppContext& ctx)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     connect(cmdNumerazione, &PictureButton::clicked, this, &TfrmProtocollo::cmdNumerazioneClick);
-    // cmdRiepilogo is wired once the summary exists.
+    connect(cmdRiepilogo, &PictureButton::clicked, this, &TfrmProtocollo::cmdRiepilogoClick);
 }
 
 void TfrmProtocollo::buildToolbar()
@@ -113,55 +123,14 @@ void TfrmProtocollo::buildToolbar()
                               QStringLiteral("Riepilogo: documenti protocollati in un intervallo di tempo"));
     cmdNumerazione = toolButton("cmdNumerazione", ":/icons/numerazione.svg",
                                 QStringLiteral("Numerazione: imposta il numero iniziale del protocollo"));
-
-    lblPosizione->setStyleSheet(
-        QStringLiteral("#lblPosizione { background: #FFFFFF; border: 1px solid #9DB7CF; border-radius: 4px;"
-                       " color: #1F3F66; }"));
-
-    // Six white boxes across the top, the buttons of each group side by side.
-    constexpr int kIcon = 44;
-    constexpr int kWide = 110;
-    constexpr int kGap = 2;
-    constexpr int kPad = 6;
-    constexpr int kTop = 8;
-    const QList<QList<QWidget*>> groups = {
-        {cmdNuovo, cmdSalva, cmdTrova, cmdRiepilogo},
-        {cmdFile},
-        {cmdStampa},
-        {cmdPrimo, cmdIndietro, lblPosizione, cmdAvanti, cmdUltimo},
-        {cmdEsporta, cmdNumerazione},
-        {cmdGuida, cmdEsci},
-    };
-    auto widthOf = [&](QWidget* w) {
-        if (w == lblPosizione) return 74;
-        return (w == cmdFile || w == cmdStampa) ? kWide : kIcon;
-    };
-    QList<int> boxWidths;
-    int total = 0;
-    for (const auto& g : groups) {
-        int w = 2 * kPad + kGap * (static_cast<int>(g.size()) - 1);
-        for (QWidget* c : g)
-            w += widthOf(c);
-        boxWidths.append(w);
-        total += w;
-    }
-    const int margin = 9;
-    const int between = (kContainerWidth - 2 * margin - total) / (static_cast<int>(groups.size()) - 1);
-    int x = margin;
-    for (int i = 0; i < groups.size(); ++i) {
-        const QByteArray name = QByteArrayLiteral("shpPulsanti0") + QByteArray::number(i + 1);
-        addSurface(name.constData(), {x, kTop, boxWidths[i], kIcon + 2 * kPad}, kBox, QColor(0xFFEAF1F8u),
-                   kBoxBorder, 6);
-        int cx = x + kPad;
-        for (QWidget* c : groups[i]) {
-            if (c == lblPosizione)
-                c->setGeometry(cx, kTop + kPad + 7, widthOf(c), kIcon - 14);
-            else
-                c->setGeometry(cx, kTop + kPad, widthOf(c), kIcon);
-            cx += widthOf(c) + kGap;
-        }
-        x += boxWidths[i] + between;
-    }
+    layToolbar({
+        {"shpPulsanti01", {cmdNuovo, cmdSalva, cmdTrova, cmdRiepilogo}},
+        {"shpPulsanti02", {cmdFile}},
+        {"shpPulsanti03", {cmdStampa}},
+        {"shpPulsanti04", {cmdPrimo, cmdIndietro, lblPosizione, cmdAvanti, cmdUltimo}},
+        {"shpPulsanti05", {cmdEsporta, cmdNumerazione}},
+        {"shpPulsanti06", {cmdGuida, cmdEsci}},
+    });
 }
 
 void TfrmProtocollo::buildCard()
@@ -235,14 +204,7 @@ void TfrmProtocollo::buildCard()
     txtRecapitoDes->setAccessibleDescription(QStringLiteral("Recapito del destinatario"));
 
     // The digital copy strip.
-    addSurface("shpSez05", {20, 566, 955, 80}, QColor(0xFF5D8FC7u), kBox, kSectionBorder, 5);
-    addSurface("shpCopia", {28, 580, 52, 52}, kBox, QColor(), kBoxBorder, 4);
-    auto* icoCopia = new Picture(QStringLiteral("icoCopia"), QStringLiteral(":/icons/copia.svg"), pan);
-    icoCopia->setGeometry(34, 586, 40, 40);
-    placeField(QStringLiteral("txtCopia"), 96, 578, 550);
-    imgCancella01->setGeometry(654, 596, 22, 22);
-    btnSfoglia->setGeometry(700, 592, 125, 30);
-    btnApri->setGeometry(838, 592, 125, 30);
+    layCopyStrip("shpSez05", {20, 566, 955, 80});
 }
 
 QString TfrmProtocollo::archivePath() const
@@ -309,6 +271,11 @@ void TfrmProtocollo::cmdNuovoClick()
         numbering::protocolNumber(*first, cards, numbering::yearSuffixOn(lblSolare->text()), today.year()));
     txtDataReg->setText(formats::dateText(today));
     txtCategoria->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmProtocollo::cmdRiepilogoClick()
+{
+    openDialog<TfrmRiepProtocollo>(context(), this);
 }
 
 void TfrmProtocollo::cmdNumerazioneClick()

@@ -53,6 +53,7 @@ public:
     void clearCard() override;
 
     void cmdNuovoClick() override;
+    void cmdRiepilogoClick();
     void cmdNumerazioneClick();
 
     static inline const QString kSettingsNotSaved = QStringLiteral(

@@ -66,6 +66,12 @@ public:
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(documentName);
         QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(QStringLiteral(" Stampa"));
+        // The pages are built before the dialog opens but their number does
+        // not travel with them: any range may be asked for, and pages past
+        // the last one are simply not there.
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+        dialog.setMinMax(1, 9999);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         paint(printer);

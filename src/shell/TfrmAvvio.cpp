@@ -1,7 +1,11 @@
 #include "TfrmAvvio.h"
 
 #include "ScreenConventions.h"
+#include "GuideTopics.h"
 #include "Screens.h"
+#include "TfrmGuida.h"
+#include "TfrmInfo.h"
+#include "TfrmSplash.h"
 #include "Widgets.h"
 #include "screens/TfrmAltri.h"
 #include "screens/TfrmAtti.h"
@@ -72,6 +76,9 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx) : FullScreen(ctx, QStringLiteral("frmAvvio
         connect(b, &PictureButton::clicked, this, &TfrmAvvio::imgAttiClick);
     for (PictureButton* b : {imgAltri, btnAltri, infAltri})
         connect(b, &PictureButton::clicked, this, &TfrmAvvio::imgAltriClick);
+    connect(imgInfo, &PictureButton::clicked, this, &TfrmAvvio::imgInfoClick);
+    connect(imgGuida, &PictureButton::clicked, this, &TfrmAvvio::imgGuidaClick);
+    connect(imgCopyright, &PictureButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
     connect(imgSito, &PictureButton::clicked, this, &TfrmAvvio::imgSitoClick);
     connect(imgEsci, &PictureButton::clicked, this, &TfrmAvvio::imgEsciClick);
 }
@@ -79,6 +86,9 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx) : FullScreen(ctx, QStringLiteral("frmAvvio
 void TfrmAvvio::imgPostaClick() { switchTo(context().screens->frmMenuProtocollo); }
 void TfrmAvvio::imgAttiClick() { switchTo(context().screens->frmAtti); }
 void TfrmAvvio::imgAltriClick() { switchTo(context().screens->frmAltri); }
+void TfrmAvvio::imgInfoClick() { openDialog<TfrmInfo>(context(), this); }
+void TfrmAvvio::imgGuidaClick() { TfrmGuida::showTopic(context(), this, guide::kOverview); }
+void TfrmAvvio::imgCopyrightClick() { openDialog<TfrmSplash>(context(), this); }
 void TfrmAvvio::imgSitoClick() { context().misc->Open(kWebAddress); }
 void TfrmAvvio::imgEsciClick() { context().endProgram(); }
 void TfrmAvvio::formClose() { context().endProgram(); }

@@ -18,6 +18,9 @@ public:
     void imgPostaClick();
     void imgAttiClick();
     void imgAltriClick();
+    void imgInfoClick();
+    void imgGuidaClick();
+    void imgCopyrightClick();
     void imgSitoClick();
     void imgEsciClick();
 

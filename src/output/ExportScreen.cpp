@@ -1,0 +1,178 @@
+#include "ExportScreen.h"
+
+#include "SpreadsheetExport.h"
+#include "SpreadsheetGrid.h"
+#include "shell/ScreenConventions.h"
+#include "shell/TfrmGuida.h"
+#include "shell/Widgets.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QShortcut>
+#include <QTableView>
+
+namespace {
+
+const QColor kWindow(0xFFEEEDEDu);
+const QColor kBand(0xFFFFFFFFu);
+const QColor kBandBottom(0xFFEAF1F8u);
+const QColor kBandBorder(0xFF9DB7CFu);
+const QColor kSlateBlue(0xFF6A5ACDu);
+
+constexpr int kContainerWidth = 842;
+constexpr int kContainerHeight = 540;
+constexpr QRect kGrid(10, 81, 821, 409);
+
+const QString kGridStyle =
+    QStringLiteral("QTableView#grdRecords { background: #FFFFFF; alternate-background-color: #EEF3FA;"
+                   " gridline-color: #C9D6E3; border: 1px solid #9DB7CF; selection-background-color: #6A5ACD;"
+                   " selection-color: #FFFFFF; }"
+                   "QHeaderView::section { background: #DDE6F0; color: #1F3F66; border: none;"
+                   " border-right: 1px solid #B4C8DC; border-bottom: 1px solid #9DB7CF; padding: 0 4px; }");
+
+} // namespace
+
+ExportScreen::ExportScreen(AppContext& ctx, QWidget* owner, const Setup& setup)
+    : Dialog(ctx, owner, setup.objectName, setup.caption, QSize(862, 560)), m_format(sheetFormat(setup.kind)),
+      m_guideTopic(setup.guideTopic)
+{
+    setAutoFillBackground(true);
+    QPalette window = palette();
+    window.setColor(QPalette::Window, kWindow);
+    setPalette(window);
+
+    panContainer = new QWidget(this);
+    panContainer->setObjectName(QStringLiteral("panContainer"));
+    panContainer->setGeometry((862 - kContainerWidth) / 2, (560 - kContainerHeight) / 2, kContainerWidth,
+                              kContainerHeight);
+
+    // The header band: artwork on the left, the hand pointing at the three
+    // actions on the right.
+    shpSfondo = new Shape(QStringLiteral("shpSfondo"), panContainer, kBand, kBandBottom, kBandBorder, 6);
+    shpSfondo->setGeometry(kGrid.x(), 4, kGrid.width(), 71);
+    imgLogo = new Picture(QStringLiteral("imgLogo"), QStringLiteral(":/logos/export.svg"), panContainer);
+    imgLogo->setGeometry(kGrid.x() + 8, 12, 505, 55);
+    icoHand = new Picture(QStringLiteral("icoHand"), QStringLiteral(":/icons/mano.svg"), panContainer);
+    icoHand->setGeometry(590, 17, 44, 44);
+    cmdEsporta =
+        new PictureButton(QStringLiteral("cmdEsporta"), QStringLiteral(":/icons/excel.svg"),
+                          QStringLiteral("Esporta le schede in un file di Microsoft Excel"), panContainer);
+    cmdGuida = new PictureButton(QStringLiteral("cmdGuida"), QStringLiteral(":/icons/guida.svg"),
+                                 QStringLiteral("Guida"), panContainer);
+    cmdEsci = new PictureButton(QStringLiteral("cmdEsci"), QStringLiteral(":/icons/esci.svg"),
+                                QStringLiteral("Esci dall'esportazione"), panContainer);
+    int x = 644;
+    for (PictureButton* b : {cmdEsporta, cmdGuida, cmdEsci}) {
+        b->setGeometry(x, 15, 50, 50);
+        x += 60;
+    }
+
+    buildGrid();
+
+    shpInfo = new Shape(QStringLiteral("shpInfo"), panContainer, kSlateBlue, QColor(), QColor(), 4);
+    shpInfo->setGeometry(kGrid.x(), 500, kGrid.width(), 30);
+    panInfo = new QLabel(panContainer);
+    panInfo->setObjectName(QStringLiteral("panInfo"));
+    panInfo->setFont(makeFont(QStringLiteral("Tahoma"), 12));
+    panInfo->setWordWrap(false);
+    QPalette white = panInfo->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    panInfo->setPalette(white);
+    panInfo->move(kGrid.x() + 10, 504);
+
+    auto* conventions = new ScreenConventions(this, conventions::tableFor(setup.screenClass), panInfo);
+    conventions->install();
+    // The grid's cells and headers lie over the grid itself: they blank the
+    // status line as the grid does.
+    for (QWidget* w : {static_cast<QWidget*>(grdRecords->viewport()),
+                       static_cast<QWidget*>(grdRecords->horizontalHeader())}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+
+    connect(cmdEsporta, &PictureButton::clicked, this, &ExportScreen::cmdEsportaClick);
+    connect(cmdGuida, &PictureButton::clicked, this, &ExportScreen::cmdGuidaClick);
+    connect(cmdEsci, &PictureButton::clicked, this, &ExportScreen::cmdEsciClick);
+    // The pictures take no focus; the keyboard reaches them through keys.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this,
+            &ExportScreen::cmdEsportaClick);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            &ExportScreen::cmdGuidaClick);
+}
+
+void ExportScreen::buildGrid()
+{
+    m_model = new ArchiveGridModel(m_format, this);
+    grdRecords = new QTableView(panContainer);
+    grdRecords->setObjectName(QStringLiteral("grdRecords"));
+    grdRecords->setAccessibleName(QStringLiteral("Schede dell'archivio da esportare"));
+    grdRecords->setGeometry(kGrid);
+    grdRecords->setModel(m_model);
+    grdRecords->setStyleSheet(kGridStyle);
+    grdRecords->setFont(makeFont(QStringLiteral("Verdana"), 9));
+    grdRecords->setAlternatingRowColors(true);
+    grdRecords->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdRecords->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grdRecords->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::AnyKeyPressed);
+    grdRecords->setWordWrap(false);
+    grdRecords->setTextElideMode(Qt::ElideRight);
+    grdRecords->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    // The corner button stays hidden with the row headers; named all the same.
+    grdRecords->setCornerButtonEnabled(false);
+    if (auto* corner = grdRecords->findChild<QAbstractButton*>())
+        corner->setAccessibleName(QStringLiteral("Angolo della griglia"));
+
+    // Every row is 21 high, whatever the archive's size: no row is measured.
+    QHeaderView* rows = grdRecords->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(sheet::kRowHeight);
+    rows->setDefaultSectionSize(sheet::kRowHeight);
+
+    QHeaderView* columns = grdRecords->horizontalHeader();
+    columns->setFont(makeFont(QStringLiteral("Verdana"), 8, true));
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columns->setHighlightSections(false);
+    columns->setFixedHeight(sheet::kRowHeight + 3);
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->resizeSection(0, sheet::kNumberWidth);
+    for (int c = 0; c < m_format.columns.size(); ++c)
+        columns->resizeSection(c + 1, m_format.columns[c].gridWidth);
+}
+
+void ExportScreen::formShow()
+{
+    // A file that cannot be read leaves the rows read so far, silently.
+    m_model->load(sourcePath());
+    if (m_model->rowCount() > 0) grdRecords->setCurrentIndex(m_model->index(0, 1));
+    grdRecords->setFocus(Qt::OtherFocusReason);
+}
+
+bool ExportScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove &&
+        (watched == grdRecords->viewport() || watched == grdRecords->horizontalHeader())) {
+        panInfo->clear();
+        panInfo->adjustSize();
+    }
+    return Dialog::eventFilter(watched, event);
+}
+
+void ExportScreen::cmdEsportaClick()
+{
+    exportGrid(context(), this, m_format.kind, m_format.worksheetName, *m_model);
+}
+
+void ExportScreen::cmdGuidaClick()
+{
+    TfrmGuida::showTopic(context(), this, m_guideTopic);
+}
+
+void ExportScreen::cmdEsciClick()
+{
+    close();
+}

@@ -1,0 +1,190 @@
+#include "SpreadsheetGrid.h"
+
+#include "storage/ArchiveFile.h"
+#include "storage/RecordLayout.h"
+#include "storage/StorageError.h"
+#include "storage/Win1252.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Longer texts are also offered whole as the cell's tooltip, since the
+// columns show only their beginning.
+constexpr int kTooltipFrom = 30;
+
+constexpr int kBlockBits = 20;
+constexpr qsizetype kBlockSize = qsizetype(1) << kBlockBits;
+
+} // namespace
+
+ArchiveGridModel::ArchiveGridModel(const SheetFormat& format, QObject* parent)
+    : QAbstractTableModel(parent), m_format(format), m_fields(static_cast<int>(format.columns.size())),
+      m_longestRow(0)
+{
+    for (const SheetColumn& c : format.columns) {
+        const int width = format.layout->field(c.field).width;
+        m_spans.emplace_back(format.layout->offset(c.field), width);
+        m_longestRow += width;
+    }
+    Q_ASSERT(m_longestRow <= 0xFFFF && m_longestRow <= kBlockSize);
+}
+
+void ArchiveGridModel::resetRows()
+{
+    m_blocks.clear();
+    m_blockUsed = 0;
+    m_rowStart.clear();
+    m_rowStart.shrink_to_fit();
+    m_cellEnd.clear();
+    m_cellEnd.shrink_to_fit();
+    m_edited.clear();
+}
+
+void ArchiveGridModel::clear()
+{
+    beginResetModel();
+    resetRows();
+    endResetModel();
+}
+
+bool ArchiveGridModel::load(const QString& path)
+{
+    const RecordLayout& layout = *m_format.layout;
+    beginResetModel();
+    resetRows();
+    bool complete = true;
+    try {
+        ArchiveFile file;
+        file.open(path, layout.recordSize());
+        const qint64 cards = file.count();
+        m_rowStart.reserve(static_cast<size_t>(cards));
+        m_cellEnd.reserve(static_cast<size_t>(cards) * m_fields);
+        QByteArray record;
+        for (qint64 k = 0; k < cards; ++k) {
+            file.readNext(record);
+            appendRecord(record.constData());
+        }
+        file.close();
+    } catch (const StorageError&) {
+        complete = false;
+    }
+    endResetModel();
+    return complete;
+}
+
+void ArchiveGridModel::appendRecord(const char* record)
+{
+    if (m_blocks.empty() || kBlockSize - m_blockUsed < m_longestRow) {
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+        m_blockUsed = 0;
+    }
+    char* const row = m_blocks.back().get() + m_blockUsed;
+    m_rowStart.push_back(qint64(m_blocks.size() - 1) * kBlockSize + m_blockUsed);
+    int used = 0;
+    for (const auto& [offset, width] : m_spans) {
+        const char* src = record + offset;
+        int length = std::min<int>(static_cast<unsigned char>(src[0]), width);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(src + 1);
+        int begin = 0;
+        while (begin < length && bytes[begin] <= 0x20)
+            ++begin;
+        while (length > begin && bytes[length - 1] <= 0x20)
+            --length;
+        std::memcpy(row + used, src + 1 + begin, static_cast<size_t>(length - begin));
+        used += length - begin;
+        m_cellEnd.push_back(static_cast<quint16>(used));
+    }
+    m_blockUsed += used;
+}
+
+int ArchiveGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rowStart.size());
+}
+
+int ArchiveGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_fields + 1;
+}
+
+QByteArrayView ArchiveGridModel::loaded(int row, int column) const
+{
+    const size_t cell = static_cast<size_t>(row) * m_fields + (column - 1);
+    const qint64 start = m_rowStart[static_cast<size_t>(row)];
+    const char* rowText = m_blocks[size_t(start >> kBlockBits)].get() + (start & (kBlockSize - 1));
+    const quint16 begin = column == 1 ? 0 : m_cellEnd[cell - 1];
+    return QByteArrayView(rowText + begin, m_cellEnd[cell] - begin);
+}
+
+std::optional<QByteArrayView> ArchiveGridModel::storedCell(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 1 || column > m_fields) return QByteArrayView();
+    if (!m_edited.isEmpty() && m_edited.contains(key(row, column))) return std::nullopt;
+    return loaded(row, column);
+}
+
+QString ArchiveGridModel::cellText(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column > m_fields) return {};
+    if (column == 0) return QString::number(row + 1);
+    if (!m_edited.isEmpty()) {
+        if (auto it = m_edited.constFind(key(row, column)); it != m_edited.constEnd()) return *it;
+    }
+    const QByteArrayView bytes = loaded(row, column);
+    return win1252::decode(bytes.data(), bytes.size());
+}
+
+QVariant ArchiveGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cellText(index.row(), index.column());
+    case Qt::ToolTipRole:
+        if (index.column() > 0) {
+            const QString text = cellText(index.row(), index.column());
+            if (text.size() > kTooltipFrom) return text;
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        if (index.column() == 0) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    default:
+        return {};
+    }
+}
+
+QVariant ArchiveGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > m_fields)
+        return {};
+    return section == 0 ? sheet::kNumberHeader : m_format.columns[section - 1].gridHeader;
+}
+
+Qt::ItemFlags ArchiveGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() > 0 && !m_format.columns[index.column() - 1].readOnly) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ArchiveGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    m_edited.insert(key(index.row(), index.column()), value.toString());
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, Qt::ToolTipRole});
+    return true;
+}
+
+qsizetype ArchiveGridModel::memoryUsed() const
+{
+    qsizetype edited = 0;
+    for (const QString& s : m_edited)
+        edited += s.capacity() * 2 + 32;
+    return qsizetype(m_blocks.size()) * kBlockSize + qsizetype(m_rowStart.capacity() * sizeof(qint64)) +
+           qsizetype(m_cellEnd.capacity() * sizeof(quint16)) + edited;
+}

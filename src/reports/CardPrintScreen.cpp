@@ -1,0 +1,73 @@
+#include "CardPrintScreen.h"
+
+#include "ReportPrinting.h"
+#include "shell/Widgets.h"
+#include "storage/FieldCodec.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+CardPrintScreen::CardPrintScreen(AppContext& ctx, QWidget* owner, const QString& objectName,
+                                 const report::CardSheet& sheet)
+    : Dialog(ctx, owner, objectName, QStringLiteral(" Stampa scheda"), QSize(364, 287)),
+      repDocumento(report::cardTemplate(sheet)), m_sheet(sheet)
+{
+    formats::apply();
+
+    auto* background = new Shape(QStringLiteral("shpSfondo"), this, QColor(0xFFEBE9E9u), QColor(0xFFFFFFFFu));
+    background->setGeometry(0, 0, 364, 287);
+
+    imgLogo01 = new Picture(QStringLiteral("imgLogo01"), QStringLiteral(":/logos/stampa.svg"), this);
+    imgLogo01->setGeometry(24, 20, 316, 191);
+    imgLogo01->setAccessibleName(QStringLiteral("Stampa della scheda"));
+
+    btnAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
+    btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
+    btnAnnulla->setGeometry(36, 235, 137, 28);
+    btnAnnulla->setAccessibleName(QStringLiteral("Annulla: chiudi senza stampare"));
+    btnStampa = new QPushButton(QStringLiteral("Stampa"), this);
+    btnStampa->setObjectName(QStringLiteral("btnStampa"));
+    btnStampa->setGeometry(191, 235, 137, 28);
+    btnStampa->setAccessibleName(QStringLiteral("Stampa la scheda corrente"));
+    for (QPushButton* b : {btnAnnulla, btnStampa}) {
+        b->setFont(makeFont(QStringLiteral("Verdana"), 9));
+        b->setCursor(Qt::PointingHandCursor);
+    }
+    setTabOrder(btnAnnulla, btnStampa);
+
+    connect(btnAnnulla, &QPushButton::clicked, this, &CardPrintScreen::btnAnnullaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &CardPrintScreen::btnStampaClick);
+}
+
+CardPrintScreen::~CardPrintScreen() = default;
+
+QString CardPrintScreen::editText(const QString& name) const
+{
+    const QWidget* screen = cardScreen();
+    const auto* edit = screen ? screen->findChild<QLineEdit*>(name) : nullptr;
+    return edit ? field::trimmed(edit->text()) : QString();
+}
+
+QString CardPrintScreen::valueFor(const QString& memo) const
+{
+    return editText(memo);
+}
+
+void CardPrintScreen::btnAnnullaClick()
+{
+    reject();
+}
+
+void CardPrintScreen::btnStampaClick()
+{
+    repDocumento->pages().front()->setOrientation(QPageLayout::Portrait);
+    for (const report::CardRow& row : m_sheet.rows)
+        repDocumento->findText(row.memo)->setText(valueFor(row.memo));
+    const QDateTime now = context().clock->now();
+    repDocumento->findText(report::kCardFooter)->setText(report::cardFooterText(now));
+    repDocumento->prepare(now);
+    // A failure leaves the screen open; a cancelled dialog closes it like a
+    // finished print.
+    const bool printed = report::print(context(), this, *repDocumento);
+    done(printed ? QDialog::Accepted : QDialog::Rejected);
+}

@@ -1,0 +1,980 @@
+#include "support/TestSupport.h"
+
+#include "screens/TfrmAltri.h"
+#include "screens/TfrmAtti.h"
+#include "screens/TfrmMenuProtocollo.h"
+#include "screens/TfrmProtocollo.h"
+#include "shell/Messages.h"
+#include "shell/ScreenConventions.h"
+#include "shell/TfrmAvvio.h"
+#include "shell/Widgets.h"
+#include "storage/RecordLayout.h"
+#include "tools/TfrmCodFisc.h"
+#include "tools/TfrmPartitaIva.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+// The two archives as their files hold them, described here from the record
+// format itself and not from the program's layout tables: each field is a
+// length byte followed by its text in Windows-1252, the fields one after the
+// other without gaps. A field's width is the distance to the next one, less
+// the length byte.
+struct Field {
+    const char* control;
+    int offset;
+    int width = 0;
+};
+
+struct Archive {
+    QString key; // the caller tag, also the name of each test row
+    QString fileName;
+    int size;
+    QString flag;          // the check box of the flag field
+    QString firstField;    // focused after clearing and Duplicate
+    QList<Field> fields;   // in record order
+    QStringList calendar;  // calendar date fields
+    QStringList mandatory; // in the order Save checks them
+    QStringList messages;  // their warnings
+    QStringList tabOrder;
+    QString tile; // the launcher tile that opens the screen
+};
+
+QList<Field> withWidths(QList<Field> fields, int size)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        const int next = i + 1 < fields.size() ? fields[i + 1].offset : size;
+        fields[i].width = next - fields[i].offset - 1;
+    }
+    return fields;
+}
+
+const QString kStart = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ");
+
+const Archive& deeds()
+{
+    static const Archive a{
+        QStringLiteral("atti"),
+        QStringLiteral("Atti.pro"),
+        3777,
+        QStringLiteral("chkDaRegistrare"),
+        QStringLiteral("txtAtto"),
+        withWidths({{"txtAtto", 0},          {"txtTipologia", 121},   {"txtLuogo", 172},
+                    {"txtDataSti", 223},     {"txtUfficio", 234},     {"txtDataReg", 285},
+                    {"txtCodice", 296},      {"txtDurata", 347},      {"txtDataSca", 398},
+                    {"txtOggetto", 409},     {"txtPrimo", 660},       {"txtDataNasc01", 711},
+                    {"txtLuogoNasc01", 722}, {"txtCodFisc01", 773},   {"txtSecondo", 790},
+                    {"txtDataNasc02", 841},  {"txtLuogoNasc02", 852}, {"txtCodFisc02", 903},
+                    {"txtSoggetti", 920},    {"txtImporto", 1171},    {"txtCauzione", 1202},
+                    {"txtModalita", 1233},   {"txtPagine", 1484},     {"txtAllegati", 1515},
+                    {"txtNote", 1766},       {"txtCopia", 2017},      {"chkDaRegistrare", 2268},
+                    {"lblFile01", 2271},     {"lblFile02", 2522},     {"lblFile03", 2773},
+                    {"lblDesc01", 3024},     {"lblDesc02", 3275},     {"lblDesc03", 3526}},
+                   3777),
+        {"txtDataSti", "txtDataReg", "txtDataSca"},
+        {"txtAtto", "txtDataSti", "txtPrimo"},
+        {kStart + "il nome dell'atto o scrittura.", kStart + "la data di stipula dell'atto o scrittura.",
+         kStart + "il nome del primo firmatario dell'atto o scrittura."},
+        {"txtAtto",         "txtTipologia", "txtLuogo",    "txtDataSti",    "txtUfficio",     "txtDataReg",
+         "txtCodice",       "txtDurata",    "txtDataSca",  "txtOggetto",    "txtPrimo",       "txtDataNasc01",
+         "txtLuogoNasc01",  "txtCodFisc01", "txtSecondo",  "txtDataNasc02", "txtLuogoNasc02", "txtCodFisc02",
+         "txtSoggetti",     "txtImporto",   "txtCauzione", "txtModalita",   "txtPagine",      "txtAllegati",
+         "chkDaRegistrare", "txtNote",      "txtCopia",    "btnSfoglia",    "btnApri"},
+        QStringLiteral("btnAtti"),
+    };
+    return a;
+}
+
+const Archive& documents()
+{
+    static const Archive a{
+        QStringLiteral("altri"),
+        QStringLiteral("Altri_Documenti.pro"),
+        3991,
+        QStringLiteral("chkDaCompletare"),
+        QStringLiteral("txtDocumento"),
+        withWidths({{"txtDocumento", 0},      {"txtProtocollo", 121},      {"txtProduttore", 152},
+                    {"txtIndirizzoPro", 203}, {"txtDataPro", 324},         {"txtDestinatario", 335},
+                    {"txtIndirizzoDes", 386}, {"txtDataDes", 507},         {"txtOggetto", 518},
+                    {"txtTipo", 769},         {"txtClassificazione", 820}, {"txtFascicolo", 871},
+                    {"txtFormato", 992},      {"txtPagine", 1043},         {"txtAllegati", 1074},
+                    {"txtRiferimenti", 1325}, {"txtLivello", 1576},        {"txtSoftware", 1627},
+                    {"txtLuogo", 1678},       {"txtSoggetti", 1729},       {"txtNote", 1980},
+                    {"txtCopia", 2231},       {"chkDaCompletare", 2482},   {"lblFile01", 2485},
+                    {"lblFile02", 2736},      {"lblFile03", 2987},         {"lblDesc01", 3238},
+                    {"lblDesc02", 3489},      {"lblDesc03", 3740}},
+                   3991),
+        {"txtDataPro", "txtDataDes"},
+        {"txtDocumento", "txtProduttore", "txtDataPro"},
+        {kStart + "il nome del documento.", kStart + "il nome del produttore del documento.",
+         kStart + "la data di produzione del documento."},
+        {"txtDocumento",       "txtProtocollo",   "txtProduttore", "txtIndirizzoPro", "txtDataPro",
+         "txtDestinatario",    "txtIndirizzoDes", "txtDataDes",    "txtOggetto",      "txtTipo",
+         "txtClassificazione", "txtFascicolo",    "txtFormato",    "txtPagine",       "txtAllegati",
+         "txtRiferimenti",     "txtLivello",      "txtSoftware",   "txtLuogo",        "txtSoggetti",
+         "chkDaCompletare",    "txtNote",         "txtCopia",      "btnSfoglia",      "btnApri"},
+        QStringLiteral("btnAltri"),
+    };
+    return a;
+}
+
+const Archive& archive(const QString& key)
+{
+    return key == QLatin1String("atti") ? deeds() : documents();
+}
+
+bool isFlag(const Field& f)
+{
+    return QLatin1String(f.control).startsWith(QLatin1String("chk"));
+}
+bool isHidden(const Field& f)
+{
+    return QLatin1String(f.control).startsWith(QLatin1String("lbl"));
+}
+
+// The stored text of a field: the bytes its length byte counts.
+QByteArray stored(const QByteArray& file, const Archive& a, int record, const char* control)
+{
+    for (const Field& f : a.fields) {
+        if (qstrcmp(f.control, control) != 0) continue;
+        const qsizetype start = qsizetype(record) * a.size + f.offset;
+        if (start >= file.size()) return "<beyond end>";
+        const int length = static_cast<unsigned char>(file[start]);
+        if (length > f.width) return "<damaged length>";
+        return file.mid(start + 1, length);
+    }
+    return "<no such field>";
+}
+
+void put(QByteArray& record, const Field& f, const QByteArray& text)
+{
+    record[f.offset] = static_cast<char>(text.size());
+    record.replace(f.offset + 1, text.size(), text);
+}
+
+// A value that fits every text field: card k, field i.
+QByteArray value(int k, int i)
+{
+    return QByteArray::number(k) + '-' + QByteArray::number(i);
+}
+
+// Card k of a test archive, every text field filled, the flag as given
+// (raw bytes, so that damaged flags can be stored too).
+QByteArray card(const Archive& a, int k, const QByteArray& flag)
+{
+    QByteArray r(a.size, '\0');
+    for (int i = 0; i < a.fields.size(); ++i)
+        put(r, a.fields[i], isFlag(a.fields[i]) ? flag : value(k, i));
+    return r;
+}
+
+const QByteArray kYesBytes("S\xEC", 2);
+
+// The program, with the archive's screen opened from the launcher.
+struct Session {
+    explicit Session(const QString& key, int existingCards = -1) : a(archive(key))
+    {
+        if (existingCards >= 0) {
+            QByteArray file;
+            for (int k = 1; k <= existingCards; ++k)
+                file += card(a, k, k % 2 ? kYesBytes : QByteArray("No"));
+            env.write(a.fileName, file);
+        }
+        s = &env.createScreens();
+        // Start-up reads the archives and so creates them.
+        if (existingCards < 0) QFile::remove(env.file(a.fileName));
+        s->frmAvvio->present();
+        open();
+    }
+
+    void open()
+    {
+        s->frmAvvio->findChild<PictureButton*>(a.tile)->click();
+        screen = a.key == QLatin1String("atti") ? static_cast<RecordScreen*>(s->frmAtti)
+                                                : static_cast<RecordScreen*>(s->frmAltri);
+    }
+
+    QByteArray bytes() const { return env.read(a.fileName); }
+    bool fileExists() const { return QFile::exists(env.file(a.fileName)); }
+    QLineEdit* edit(const QString& name) const { return screen->findChild<QLineEdit*>(name); }
+    QLabel* label(const QString& name) const { return screen->findChild<QLabel*>(name); }
+    QCheckBox* flag() const { return screen->findChild<QCheckBox*>(a.flag); }
+    void click(const char* button) const
+    {
+        screen->findChild<PictureButton*>(QLatin1String(button))->click();
+    }
+    QString focused() const
+    {
+        return screen->focusWidget() ? screen->focusWidget()->objectName() : QString();
+    }
+    QString position() const { return screen->lblPosizione->text(); }
+
+    // The text a field's control shows.
+    QString shown(const Field& f) const
+    {
+        if (isHidden(f)) return label(QLatin1String(f.control))->text();
+        return edit(QLatin1String(f.control))->text();
+    }
+
+    // Shows stored card `position` as a search screen hands it over.
+    void pick(int position)
+    {
+        Record r(a.key == QLatin1String("atti") ? layouts::deeds() : layouts::documents());
+        r.bytes() = bytes().mid(qsizetype(position - 1) * a.size, a.size);
+        screen->showCard(r, position);
+    }
+
+    void fillMandatory()
+    {
+        for (const QString& name : a.mandatory)
+            edit(name)->setText(QStringLiteral("Campo ") + name);
+    }
+
+    TestEnvironment env;
+    const Archive& a;
+    Screens* s = nullptr;
+    RecordScreen* screen = nullptr;
+};
+
+void addArchiveRows()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("atti") << QStringLiteral("atti");
+    QTest::newRow("altri") << QStringLiteral("altri");
+}
+
+// Types text key by key, accented letters included.
+void type(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(w, char(c.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+} // namespace
+
+class TestAttiAltri final : public QObject {
+    Q_OBJECT
+private slots:
+    void screenStructure_data() { addArchiveRows(); }
+    void screenStructure();
+    void backgroundTint_data() { addArchiveRows(); }
+    void backgroundTint();
+
+    void insertIntoMissingFileThenUpdate_data() { addArchiveRows(); }
+    void insertIntoMissingFileThenUpdate();
+    void updateSeventhOfNine_data() { addArchiveRows(); }
+    void updateSeventhOfNine();
+    void mandatoryFieldsInOrder_data();
+    void mandatoryFieldsInOrder();
+    void duplicateThenSave_data() { addArchiveRows(); }
+    void duplicateThenSave();
+    void duplicateNeedsAStoredCard();
+    void duplicateOnReadOnlyArchive();
+    void flagHoldingNeitherLiteral_data() { addArchiveRows(); }
+    void flagHoldingNeitherLiteral();
+    void navigation_data();
+    void navigation();
+    void newAndReturnShowAnEmptyCard_data() { addArchiveRows(); }
+    void newAndReturnShowAnEmptyCard();
+
+    void statusLineOfTheDeeds();
+
+    void taxCodeButtons_data();
+    void taxCodeButtons();
+    void taxCodesUpperCased();
+
+    void toolbarDialogs_data();
+    void toolbarDialogs();
+};
+
+void TestAttiAltri::screenStructure()
+{
+    QFETCH(QString, key);
+    Session t(key);
+    RecordScreen* p = t.screen;
+    QVERIFY2(p->missingControls().isEmpty(), qPrintable(p->missingControls().join(QLatin1Char(' '))));
+    QVERIFY(p->isVisible());
+    QCOMPARE(p->panInfo->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
+    QCOMPARE(p->windowTitle(), key == QLatin1String("atti") ? QStringLiteral(" Fascivo - Atti e Scritture")
+                                                            : QStringLiteral(" Fascivo - Altri Documenti"));
+    QVERIFY2(unnamedControls(p).isEmpty(), qPrintable(unnamedControls(p).join(QLatin1Char(' '))));
+
+    // Every edit takes no more than its field holds, and is named by its caption.
+    for (const Field& f : t.a.fields) {
+        if (isFlag(f) || isHidden(f)) {
+            if (isHidden(f)) QVERIFY2(!t.label(QLatin1String(f.control))->isVisible(), f.control);
+            continue;
+        }
+        QLineEdit* e = t.edit(QLatin1String(f.control));
+        QVERIFY2(e, f.control);
+        QCOMPARE(e->maxLength(), f.width);
+        QVERIFY2(!e->accessibleName().isEmpty(), f.control);
+        QVERIFY2(e->geometry().intersects(p->container()->rect()), f.control);
+        const bool readOnly =
+            t.a.calendar.contains(QLatin1String(f.control)) || f.control == QByteArrayLiteral("txtCopia");
+        QCOMPARE(e->isReadOnly(), readOnly);
+    }
+    for (const QString& name : t.a.calendar)
+        QCOMPARE(t.edit(name)->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    QCOMPARE(t.flag()->text(), key == QLatin1String("atti") ? QStringLiteral("Da registrare")
+                                                            : QStringLiteral("Da completare"));
+    QVERIFY(!p->btnApri->isEnabled());
+
+    // No two controls of the card overlap.
+    QList<QWidget*> controls;
+    for (QWidget* w : p->container()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w)))
+            controls.append(w);
+    }
+    for (int i = 0; i < controls.size(); ++i) {
+        for (int j = i + 1; j < controls.size(); ++j)
+            QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                     qPrintable(controls[i]->objectName() + QLatin1Char('/') + controls[j]->objectName()));
+    }
+
+    // Tab visits the card in the order of its fields.
+    QStringList order;
+    QWidget* first = t.edit(t.a.firstField);
+    QWidget* w = first;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(p)) order.append(w->objectName());
+        w = w->nextInFocusChain();
+    } while (w != first && order.size() < 100);
+    QCOMPARE(order, t.a.tabOrder);
+
+    // Enter from the notes reaches the digital copy.
+    QTest::keyClick(t.edit(QStringLiteral("txtNote")), Qt::Key_Return);
+    QCOMPARE(t.focused(), QStringLiteral("txtCopia"));
+    if (key == QLatin1String("atti")) {
+        QTest::keyClick(t.edit(QStringLiteral("txtLuogo")), Qt::Key_Return);
+        QCOMPARE(t.focused(), QStringLiteral("txtDataSti"));
+        // Dates of birth are typed by hand.
+        QTest::keyClicks(t.edit(QStringLiteral("txtDataNasc01")), QStringLiteral("1/2/1980"));
+        QCOMPARE(t.edit(QStringLiteral("txtDataNasc01"))->text(), QStringLiteral("1/2/1980"));
+    }
+}
+
+void TestAttiAltri::backgroundTint()
+{
+    QFETCH(QString, key);
+    Session t(key);
+    RecordScreen* p = t.screen;
+    p->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p));
+    QLineEdit* focused = t.edit(t.a.tabOrder[1]);
+    focused->setFocus(Qt::OtherFocusReason);
+    QVERIFY(focused->hasFocus());
+
+    const QImage image = p->container()->grab().toImage();
+    auto inside = [&](QLineEdit* e) { return image.pixelColor(e->geometry().center()); };
+    auto border = [&](QLineEdit* e) {
+        return image.pixelColor(e->geometry().left(), e->geometry().center().y());
+    };
+    const QColor aliceBlue(0xF0, 0xF8, 0xFF), yellow(0xFF, 0xFF, 0x00), skyBlue(0x87, 0xCE, 0xEB);
+    for (const Field& f : t.a.fields) {
+        if (isFlag(f) || isHidden(f)) continue;
+        QLineEdit* e = t.edit(QLatin1String(f.control));
+        if (e == p->txtCopia) {
+            QVERIFY(inside(e) != aliceBlue && inside(e) != yellow);
+            continue;
+        }
+        QCOMPARE(inside(e), e == focused ? yellow : aliceBlue);
+        QCOMPARE(border(e), skyBlue);
+    }
+}
+
+void TestAttiAltri::insertIntoMissingFileThenUpdate()
+{
+    QFETCH(QString, key);
+    Session t(key);
+    QVERIFY(!t.fileExists());
+
+    // Every field filled: the first one typed with blanks and an accent, the
+    // subject to its full width, the rest as the calendar, the strip and the
+    // attachments dialog fill them.
+    QByteArray expected(t.a.size, '\0');
+    for (int i = 0; i < t.a.fields.size(); ++i) {
+        const Field& f = t.a.fields[i];
+        const QString name = QLatin1String(f.control);
+        if (isFlag(f)) {
+            t.flag()->click();
+            put(expected, f, kYesBytes);
+        } else if (i == 0) {
+            type(t.edit(name), QStringLiteral("  Contratto città  "));
+            put(expected, f, "Contratto citt\xE0");
+        } else if (name == QLatin1String("txtOggetto")) {
+            const QByteArray full = QByteArray(f.width - 1, 'o') + 'z';
+            t.edit(name)->setText(QString::fromLatin1(full + "oltre"));
+            put(expected, f, full);
+        } else if (isHidden(f)) {
+            t.label(name)->setText(QString::fromLatin1(value(1, i)));
+            put(expected, f, value(1, i));
+        } else {
+            t.edit(name)->setText(QString::fromLatin1(value(1, i)));
+            put(expected, f, value(1, i));
+        }
+    }
+    QVERIFY(t.flag()->isChecked());
+    t.click("cmdSalva");
+    QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kInserted});
+    QCOMPARE(t.env.messages.shown[0].kind, NoticeKind::Information);
+    QCOMPARE(t.position(), QStringLiteral("1"));
+    QByteArray file = t.bytes();
+    QCOMPARE(file.size(), t.a.size);
+    for (const Field& f : t.a.fields)
+        QCOMPARE(stored(file, t.a, 0, f.control), stored(expected, t.a, 0, f.control));
+    QCOMPARE(file.mid(t.a.fields[0].offset, 16), QByteArray("\x0F"
+                                                            "Contratto citt\xE0"));
+    // What the user typed stays on screen as typed.
+    QCOMPARE(t.edit(t.a.firstField)->text(), QStringLiteral("  Contratto città  "));
+
+    // A second Save overwrites the same card.
+    t.env.messages.shown.clear();
+    t.edit(QStringLiteral("txtNote"))->setText(QStringLiteral("Seconda stesura"));
+    t.flag()->click();
+    t.click("cmdSalva");
+    QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kUpdated});
+    QCOMPARE(t.env.messages.shown[0].kind, NoticeKind::Information);
+    QCOMPARE(t.position(), QStringLiteral("1"));
+    file = t.bytes();
+    QCOMPARE(file.size(), t.a.size);
+    QCOMPARE(stored(file, t.a, 0, "txtNote"), QByteArray("Seconda stesura"));
+    QCOMPARE(stored(file, t.a, 0, qPrintable(t.a.flag)), QByteArray("No"));
+    QCOMPARE(stored(file, t.a, 0, "txtOggetto"), stored(expected, t.a, 0, "txtOggetto"));
+}
+
+void TestAttiAltri::updateSeventhOfNine()
+{
+    QFETCH(QString, key);
+    Session t(key, 9);
+    const QByteArray before = t.bytes();
+    QCOMPARE(before.size(), 9 * t.a.size);
+
+    // Card 7 as a search screen hands it over.
+    t.pick(7);
+    QCOMPARE(t.position(), QStringLiteral("7"));
+    for (int i = 0; i < t.a.fields.size(); ++i) {
+        const Field& f = t.a.fields[i];
+        if (!isFlag(f)) QCOMPARE(t.shown(f), QString::fromLatin1(value(7, i)));
+    }
+    QVERIFY(t.flag()->isChecked());
+    QCOMPARE(t.edit(QStringLiteral("txtOggetto"))->cursorPosition(), 0); // its beginning on view
+
+    QLineEdit* notes = t.edit(QStringLiteral("txtNote"));
+    notes->clear();
+    type(notes, QStringLiteral(" Rinnovo tacito "));
+    t.flag()->click();
+    t.click("cmdSalva");
+    QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kUpdated});
+    QCOMPARE(t.position(), QStringLiteral("7"));
+
+    const QByteArray after = t.bytes();
+    QCOMPARE(after.size(), 9 * t.a.size);
+    for (int k = 0; k < 9; ++k) {
+        if (k != 6)
+            QVERIFY2(after.mid(k * t.a.size, t.a.size) == before.mid(k * t.a.size, t.a.size),
+                     qPrintable(QString::number(k)));
+    }
+    for (const Field& f : t.a.fields) {
+        QByteArray want = stored(before, t.a, 6, f.control);
+        if (f.control == QByteArrayLiteral("txtNote"))
+            want = "Rinnovo tacito";
+        else if (isFlag(f))
+            want = "No";
+        QCOMPARE(stored(after, t.a, 6, f.control), want);
+    }
+}
+
+void TestAttiAltri::mandatoryFieldsInOrder_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("filled"); // the rest stays empty or blank
+    QTest::addColumn<int>("missing");        // index of the warning, -1: the card is saved
+
+    for (const QString& key : {QStringLiteral("atti"), QStringLiteral("altri")}) {
+        const QStringList m = archive(key).mandatory;
+        QTest::addRow("%s, empty card", qPrintable(key)) << key << QStringList{} << 0;
+        QTest::addRow("%s, first of blanks, the others filled", qPrintable(key))
+            << key << QStringList{m[1], m[2]} << 0;
+        QTest::addRow("%s, first", qPrintable(key)) << key << QStringList{m[0]} << 1;
+        QTest::addRow("%s, first and third", qPrintable(key)) << key << QStringList{m[0], m[2]} << 1;
+        QTest::addRow("%s, first two", qPrintable(key)) << key << QStringList{m[0], m[1]} << 2;
+        QTest::addRow("%s, the three alone", qPrintable(key)) << key << m << -1;
+    }
+}
+
+void TestAttiAltri::mandatoryFieldsInOrder()
+{
+    QFETCH(QString, key);
+    QFETCH(QStringList, filled);
+    QFETCH(int, missing);
+    Session t(key);
+    for (const QString& name : t.a.mandatory) {
+        if (filled.contains(name))
+            t.edit(name)->setText(QStringLiteral("x"));
+        else if (!t.a.calendar.contains(name))
+            t.edit(name)->setText(QStringLiteral(" \t "));
+    }
+    t.click("cmdSalva");
+    QCOMPARE(t.env.messages.shown.size(), 1);
+    if (missing < 0) {
+        QCOMPARE(t.env.messages.last(), RecordScreen::kInserted);
+        QCOMPARE(t.bytes().size(), t.a.size);
+        return;
+    }
+    QCOMPARE(t.env.messages.shown[0].form, ShownMessage::Notice);
+    QCOMPARE(t.env.messages.shown[0].kind, NoticeKind::Warning);
+    QCOMPARE(t.env.messages.last(), t.a.messages[missing]);
+    QCOMPARE(t.focused(), t.a.mandatory[missing]);
+    QCOMPARE(t.position(), QString());
+    QVERIFY(!t.fileExists());
+}
+
+void TestAttiAltri::duplicateThenSave()
+{
+    QFETCH(QString, key);
+    Session t(key, 3); // card 2 has its flag ticked below
+    QByteArray file = t.bytes();
+    const Field& flagField = *std::find_if(t.a.fields.cbegin(), t.a.fields.cend(), isFlag);
+    file[qsizetype(t.a.size) + flagField.offset] = 2;
+    file.replace(qsizetype(t.a.size) + flagField.offset + 1, 2, kYesBytes);
+    t.env.write(t.a.fileName, file);
+
+    t.click("cmdPrimo");
+    t.click("cmdAvanti");
+    QCOMPARE(t.position(), QStringLiteral("2"));
+    QVERIFY(t.flag()->isChecked());
+    QVERIFY(t.screen->btnApri->isEnabled());
+
+    t.click("cmdDuplica");
+    QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kDuplicated});
+    QCOMPARE(t.env.messages.shown[0].kind, NoticeKind::Information);
+    QVERIFY(RecordScreen::kDuplicated.contains(QStringLiteral(".\n\r\n\rAl termine")));
+    QCOMPARE(t.position(), QString());
+    QCOMPARE(t.focused(), t.a.firstField);
+    QVERIFY(!t.flag()->isChecked());
+    QVERIFY(!t.screen->btnApri->isEnabled());
+    for (int i = 0; i < t.a.fields.size(); ++i) {
+        const Field& f = t.a.fields[i];
+        if (isFlag(f)) continue;
+        const bool attachment = isHidden(f) || f.control == QByteArrayLiteral("txtCopia");
+        QCOMPARE(t.shown(f), attachment ? QString() : QString::fromLatin1(value(2, i)));
+    }
+    QCOMPARE(t.bytes(), file); // the stored card is untouched
+
+    t.env.messages.shown.clear();
+    t.click("cmdSalva");
+    QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kInserted});
+    QCOMPARE(t.position(), QStringLiteral("4"));
+    const QByteArray after = t.bytes();
+    QCOMPARE(after.size(), 4 * t.a.size);
+    QCOMPARE(after.left(3 * t.a.size), file);
+    for (const Field& f : t.a.fields) {
+        const bool attachment = isHidden(f) || f.control == QByteArrayLiteral("txtCopia");
+        QByteArray want = stored(file, t.a, 1, f.control);
+        if (attachment)
+            want.clear();
+        else if (isFlag(f))
+            want = "No";
+        QCOMPARE(stored(after, t.a, 3, f.control), want);
+    }
+}
+
+void TestAttiAltri::duplicateNeedsAStoredCard()
+{
+    Session t(QStringLiteral("altri"));
+    auto* docs = static_cast<TfrmAltri*>(t.screen);
+    docs->txtDocumento->setText(QStringLiteral("Circolare"));
+    docs->txtCopia->setText(QStringLiteral("circolare.pdf"));
+    docs->lblFile01->setText(QStringLiteral("allegato.odt"));
+    docs->chkDaCompletare->click();
+
+    docs->cmdDuplica->click();
+    QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kDuplicateUnsaved});
+    QCOMPARE(t.env.messages.shown[0].kind, NoticeKind::Warning);
+    QCOMPARE(docs->txtCopia->text(), QStringLiteral("circolare.pdf"));
+    QCOMPARE(docs->lblFile01->text(), QStringLiteral("allegato.odt"));
+    QVERIFY(docs->chkDaCompletare->isChecked());
+    QVERIFY(!t.fileExists());
+}
+
+void TestAttiAltri::duplicateOnReadOnlyArchive()
+{
+    Session t(QStringLiteral("atti"), 2);
+    const QByteArray before = t.bytes();
+    ReadOnlyGuard guard(t.env.file(t.a.fileName));
+    if (!guard.active()) QSKIP("the archive cannot be made read-only here");
+    t.pick(1);
+    t.click("cmdDuplica");
+    // The warning form of the access failure; the card is already cleared
+    // of its attachments and its position, and stays so.
+    QCOMPARE(t.env.messages.texts(), QStringList{messages::kAccessFailure});
+    QCOMPARE(t.env.messages.shown[0].kind, NoticeKind::Warning);
+    QCOMPARE(t.position(), QString());
+    QCOMPARE(t.screen->txtCopia->text(), QString());
+    QVERIFY(!t.flag()->isChecked());
+    QCOMPARE(t.edit(QStringLiteral("txtAtto"))->text(), QStringLiteral("1-0"));
+
+    // Save reports the same failure as an error.
+    t.env.messages.shown.clear();
+    t.click("cmdSalva");
+    QCOMPARE(t.env.messages.texts(), QStringList{messages::kAccessFailure});
+    QCOMPARE(t.env.messages.shown[0].kind, NoticeKind::Error);
+    QCOMPARE(t.position(), QString());
+    QCOMPARE(t.bytes(), before);
+}
+
+void TestAttiAltri::flagHoldingNeitherLiteral()
+{
+    QFETCH(QString, key);
+    const Archive& a = archive(key);
+    // "Sì" in Windows-1252; the same word lower-case and without its accent,
+    // which are neither literal; "No".
+    const QByteArray flags[] = {kYesBytes, "s\xEC", "No", "Si"};
+    QByteArray file;
+    for (int k = 0; k < 4; ++k)
+        file += card(a, k + 1, flags[k]);
+    Session t(key);
+    t.env.write(a.fileName, file);
+
+    const struct {
+        const char* button;
+        int position;
+        bool ticked;
+    } steps[] = {{"cmdPrimo", 1, true},
+                 {"cmdAvanti", 2, true}, // left as card 1 had it
+                 {"cmdAvanti", 3, false},
+                 {"cmdAvanti", 4, false}, // left as card 3 had it
+                 {"cmdIndietro", 3, false}};
+    for (const auto& s : steps) {
+        t.click(s.button);
+        QCOMPARE(t.position(), QString::number(s.position));
+        QCOMPARE(t.edit(a.firstField)->text(), QString::fromLatin1(value(s.position, 0)));
+        QVERIFY2(t.flag()->isChecked() == s.ticked, qPrintable(t.position()));
+    }
+    // A card left ticked by the previous one is saved as it shows.
+    t.click("cmdPrimo");
+    t.click("cmdAvanti");
+    t.click("cmdSalva");
+    QCOMPARE(stored(t.bytes(), a, 1, qPrintable(a.flag)), kYesBytes);
+    QVERIFY(t.env.messages.texts() == QStringList{RecordScreen::kUpdated});
+}
+
+void TestAttiAltri::navigation_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("cardCount");
+    QTest::addColumn<int>("start"); // 0: a new card
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("expected"); // 0: no card shown
+    QTest::addColumn<bool>("emptyMessage");
+
+    for (const QString& key : {QStringLiteral("atti"), QStringLiteral("altri")}) {
+        const char* k = key == QLatin1String("atti") ? "atti" : "altri";
+        for (const char* b : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"})
+            QTest::addRow("%s, empty, %s", k, b) << key << 0 << 0 << b << 0 << true;
+        QTest::addRow("%s, new card, next", k) << key << 3 << 0 << "cmdAvanti" << 1 << false;
+        QTest::addRow("%s, new card, previous", k) << key << 3 << 0 << "cmdIndietro" << 1 << false;
+        QTest::addRow("%s, last, next stays", k) << key << 3 << 3 << "cmdAvanti" << 3 << false;
+        QTest::addRow("%s, first, previous stays", k) << key << 3 << 1 << "cmdIndietro" << 1 << false;
+        QTest::addRow("%s, 2, next", k) << key << 3 << 2 << "cmdAvanti" << 3 << false;
+        QTest::addRow("%s, 2, previous", k) << key << 3 << 2 << "cmdIndietro" << 1 << false;
+        QTest::addRow("%s, 2, first", k) << key << 3 << 2 << "cmdPrimo" << 1 << false;
+        QTest::addRow("%s, 1, last", k) << key << 3 << 1 << "cmdUltimo" << 3 << false;
+    }
+}
+
+void TestAttiAltri::navigation()
+{
+    QFETCH(QString, key);
+    QFETCH(int, cardCount);
+    QFETCH(int, start);
+    QFETCH(QString, button);
+    QFETCH(int, expected);
+    QFETCH(bool, emptyMessage);
+
+    Session t(key, cardCount == 0 ? -1 : cardCount);
+    if (start > 0)
+        t.pick(start);
+    else
+        t.edit(t.a.firstField)->setText(QStringLiteral("bozza"));
+    const QByteArray before = t.bytes();
+
+    t.click(qPrintable(button));
+
+    QCOMPARE(t.position(), expected ? QString::number(expected) : QString());
+    if (emptyMessage) {
+        QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kEmptyArchive});
+        QCOMPARE(t.env.messages.shown[0].kind, NoticeKind::Information);
+        QCOMPARE(t.edit(t.a.firstField)->text(), QStringLiteral("bozza"));
+    } else {
+        QVERIFY(t.env.messages.shown.isEmpty());
+    }
+    if (expected) {
+        QCOMPARE(t.edit(t.a.firstField)->text(), QString::fromLatin1(value(expected, 0)));
+        QCOMPARE(t.label(QStringLiteral("lblDesc03"))->text(),
+                 QString::fromLatin1(value(expected, static_cast<int>(t.a.fields.size()) - 1)));
+        QCOMPARE(t.flag()->isChecked(), expected % 2 == 1);
+    }
+    QCOMPARE(t.bytes(), before);
+    QVERIFY(t.fileExists());
+}
+
+void TestAttiAltri::newAndReturnShowAnEmptyCard()
+{
+    QFETCH(QString, key);
+    Session t(key, 2);
+    const QByteArray before = t.bytes();
+
+    auto expectEmpty = [&t](const char* when) {
+        for (const Field& f : t.a.fields) {
+            if (!isFlag(f))
+                QVERIFY2(t.shown(f).isEmpty(),
+                         qPrintable(QLatin1String(when) + QLatin1Char(' ') + f.control));
+        }
+        QVERIFY2(!t.flag()->isChecked(), when);
+        QVERIFY2(t.position().isEmpty(), when);
+        QCOMPARE(t.focused(), t.a.firstField);
+    };
+
+    t.click("cmdUltimo");
+    QCOMPARE(t.position(), QStringLiteral("2"));
+    t.click("cmdPrimo");
+    QVERIFY(t.flag()->isChecked());
+    t.click("cmdNuovo");
+    expectEmpty("after New");
+
+    // Unsaved changes are dropped without a question when the screen is left.
+    t.edit(t.a.firstField)->setText(QStringLiteral("non salvato"));
+    t.flag()->click();
+    t.screen->lblFile02->setText(QStringLiteral("resto.pdf"));
+    t.click("cmdEsci");
+    QVERIFY(t.s->frmAvvio->isVisible());
+    QVERIFY(!t.screen->isVisible());
+    t.open();
+    QVERIFY(t.screen->isVisible());
+    expectEmpty("after coming back");
+    QVERIFY(t.env.messages.shown.isEmpty());
+    QCOMPARE(t.bytes(), before);
+
+    // New on a missing archive creates nothing.
+    QFile::remove(t.env.file(t.a.fileName));
+    t.click("cmdNuovo");
+    QVERIFY(!t.fileExists());
+}
+
+void TestAttiAltri::statusLineOfTheDeeds()
+{
+    Session t(QStringLiteral("atti"));
+    auto* deeds = static_cast<TfrmAtti*>(t.screen);
+    // The pointer moving over a control, delivered as the window would; the
+    // test screen may be smaller than the card.
+    auto hover = [](QWidget* w) {
+        const QPointF at(5, 5);
+        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    };
+    QLabel* status = deeds->panInfo;
+    const QString save = QStringLiteral("Salva la scheda corrente in archivio.");
+    hover(deeds->cmdSalva);
+    QCOMPARE(status->text(), save);
+    hover(deeds->txtAtto); // no hint: unchanged
+    QCOMPARE(status->text(), save);
+    hover(deeds->findChild<QWidget*>(QStringLiteral("icoDaRegistrare")));
+    QCOMPARE(status->text(), QString());
+    hover(deeds->chkDaRegistrare);
+    QCOMPARE(status->text(),
+             QStringLiteral("Spunta questa casella per indicare che l'atto non è stato ancora registrato."));
+    hover(deeds->btnCodFisc02);
+    QCOMPARE(status->text(), QStringLiteral("Controlla il codice fiscale."));
+    hover(deeds->txtDataSca);
+    QCOMPARE(status->text(), conventions::kCalendarHint);
+    hover(deeds->findChild<QWidget*>(QStringLiteral("bkgCopia")));
+    QCOMPARE(status->text(), QString());
+}
+
+void TestAttiAltri::taxCodeButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("checker");
+    QTest::addColumn<QString>("prefilled");
+
+    const QString cf = QStringLiteral("TfrmCodFisc");
+    const QString iva = QStringLiteral("TfrmPartitaIva");
+    QTest::newRow("empty") << "btnCodFisc01"
+                           << "" << cf << "";
+    QTest::newRow("blanks only") << "btnCodFisc02"
+                                 << "   " << cf << "";
+    QTest::newRow("tax code") << "btnCodFisc01"
+                              << "RSSMRA80A01H501U" << cf << "RSSMRA80A01H501U";
+    QTest::newRow("letters") << "btnCodFisc02"
+                             << "abc" << cf << "abc";
+    QTest::newRow("eleven digits") << "btnCodFisc01"
+                                   << "01234567890" << iva << "01234567890";
+    QTest::newRow("digits within blanks") << "btnCodFisc02"
+                                          << "  01234567890 " << iva << "01234567890";
+    QTest::newRow("one digit") << "btnCodFisc02"
+                               << "7" << iva << "7";
+    QTest::newRow("digits with a blank") << "btnCodFisc01"
+                                         << "0123 4567890" << cf << "0123 4567890";
+    QTest::newRow("digits and a letter") << "btnCodFisc02"
+                                         << "0123456789X" << cf << "0123456789X";
+    QTest::newRow("digits and a sign") << "btnCodFisc01"
+                                       << "-0123456789" << cf << "-0123456789";
+}
+
+void TestAttiAltri::taxCodeButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, code);
+    QFETCH(QString, checker);
+    QFETCH(QString, prefilled);
+
+    Session t(QStringLiteral("atti"));
+    auto* deeds = static_cast<TfrmAtti*>(t.screen);
+    QLineEdit* field = button.endsWith(QLatin1String("01")) ? deeds->txtCodFisc01 : deeds->txtCodFisc02;
+    QLineEdit* other = field == deeds->txtCodFisc01 ? deeds->txtCodFisc02 : deeds->txtCodFisc01;
+    field->setText(code);
+    other->setText(QStringLiteral("99999999999"));
+
+    QString seen = QStringLiteral("<not opened>");
+    QWidget* owner = nullptr;
+    t.env.dialogs.handlers.insert(QStringLiteral("TfrmCodFisc"), [&](QDialog& d) {
+        seen = static_cast<TfrmCodFisc&>(d).txtCodFisc->text();
+        owner = d.parentWidget();
+    });
+    t.env.dialogs.handlers.insert(QStringLiteral("TfrmPartitaIva"), [&](QDialog& d) {
+        seen = static_cast<TfrmPartitaIva&>(d).txtPartitaIva->text();
+        owner = d.parentWidget();
+    });
+    t.click(qPrintable(button));
+    QCOMPARE(t.env.dialogs.opened, QStringList{checker});
+    QCOMPARE(seen, prefilled);
+    QCOMPARE(owner, static_cast<QWidget*>(deeds));
+    QCOMPARE(field->text(), code);
+    QVERIFY(t.env.messages.shown.isEmpty());
+}
+
+void TestAttiAltri::taxCodesUpperCased()
+{
+    Session t(QStringLiteral("atti"));
+    auto* deeds = static_cast<TfrmAtti*>(t.screen);
+    for (QLineEdit* code : {deeds->txtCodFisc01, deeds->txtCodFisc02}) {
+        // A blank typed at the end is gone once its key is released.
+        type(code, QStringLiteral("ab c"));
+        QCOMPARE(code->text(), QStringLiteral("ABC"));
+        type(code, QStringLiteral("èz9"));
+        QCOMPARE(code->text(), QStringLiteral("ABCèZ9"));
+        // Editing inside the code keeps the caret where the user is.
+        code->setCursorPosition(1);
+        type(code, QStringLiteral("x"));
+        QCOMPARE(code->text(), QStringLiteral("AXBCèZ9"));
+        QCOMPARE(code->cursorPosition(), 2);
+        code->clear();
+        type(code, QStringLiteral(" "));
+        QCOMPARE(code->text(), QString());
+    }
+    // Other fields keep what is typed.
+    type(deeds->txtPrimo, QStringLiteral("mario rossi "));
+    QCOMPARE(deeds->txtPrimo->text(), QStringLiteral("mario rossi "));
+}
+
+void TestAttiAltri::toolbarDialogs_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("tag"); // the text of lblMemory; "lblMemory" when none is set
+
+    const QString none = QStringLiteral("lblMemory");
+    const struct {
+        const char* screen;
+        const char* search;
+        const char* print;
+        const char* exportDialog;
+    } screens[] = {{"protocollo", "TfrmTrovaProtocollo", "TfrmStampaProtocollo", "TfrmExpProtocollo"},
+                   {"atti", "TfrmTrovaAtti", "TfrmStampaAtto", "TfrmExpAtti"},
+                   {"altri", "TfrmTrovaAltri", "TfrmStampaAltri", "TfrmExpAltri"}};
+    for (const auto& s : screens) {
+        QTest::addRow("%s, cmdTrova", s.screen) << s.screen << "cmdTrova" << s.search << s.screen;
+        QTest::addRow("%s, cmdStampa", s.screen) << s.screen << "cmdStampa" << s.print << none;
+        QTest::addRow("%s, cmdEsporta", s.screen) << s.screen << "cmdEsporta" << s.exportDialog << none;
+        QTest::addRow("%s, cmdGuida", s.screen) << s.screen << "cmdGuida"
+                                                << "TfrmGuida" << none;
+    }
+    QTest::newRow("protocollo, cmdRiepilogo") << "protocollo"
+                                              << "cmdRiepilogo"
+                                              << "TfrmRiepProtocollo" << none;
+    QTest::newRow("atti, cmdDaRegistrare") << "atti"
+                                           << "cmdDaRegistrare"
+                                           << "TfrmDaRegistrare" << none;
+    QTest::newRow("altri, cmdDaCompletare") << "altri"
+                                            << "cmdDaCompletare"
+                                            << "TfrmDaCompletare" << none;
+    QTest::newRow("year selection, imgGuida") << "anno"
+                                              << "imgGuida"
+                                              << "TfrmGuida" << none;
+}
+
+void TestAttiAltri::toolbarDialogs()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, button);
+    QFETCH(QString, dialog);
+    QFETCH(QString, tag);
+
+    TestEnvironment env;
+    Screens& s = env.createScreens();
+    s.frmAvvio->present();
+    QWidget* opener = nullptr;
+    if (screen == QLatin1String("atti")) {
+        s.frmAvvio->btnAtti->click();
+        opener = s.frmAtti;
+    } else if (screen == QLatin1String("altri")) {
+        s.frmAvvio->btnAltri->click();
+        opener = s.frmAltri;
+    } else {
+        s.frmAvvio->btnPosta->click();
+        opener = s.frmMenuProtocollo;
+        if (screen == QLatin1String("protocollo")) {
+            s.frmMenuProtocollo->btnApriPreventivi->click();
+            opener = s.frmProtocollo;
+        }
+    }
+    QVERIFY(opener->isVisible());
+
+    QString seenTag;
+    QWidget* owner = nullptr;
+    env.dialogs.handlers.insert(dialog, [&](QDialog& d) {
+        seenTag = static_cast<Dialog&>(d).lblMemory()->text();
+        owner = d.parentWidget();
+    });
+    opener->findChild<PictureButton*>(button)->click();
+    QCOMPARE(env.dialogs.opened, QStringList{dialog});
+    QCOMPARE(seenTag, tag);
+    QCOMPARE(owner, opener);
+    QVERIFY(opener->isVisible());
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
+QTEST_MAIN(TestAttiAltri)
+#include "test_atti_altri.moc"
