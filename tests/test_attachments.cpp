@@ -145,6 +145,7 @@ private slots:
     void dialogAnnullaLeavesTheCard();
     void dialogApplicaReachesTheScreenOfItsTag_data();
     void dialogApplicaReachesTheScreenOfItsTag();
+    void deedsAndDocumentsShareTheStrip();
     void dialogWithoutACardTagStaysOpen();
     void dialogSlotsWorkLikeTheStrip();
     void dialogLooksAndNames();
@@ -548,16 +549,11 @@ void TestAttachments::dialogApplicaReachesTheScreenOfItsTag()
     const QList<QWidget*> cards = {r.s->frmProtocollo, r.s->frmAtti, r.s->frmAltri};
     const QStringList names = {QStringLiteral("lblFile01"), QStringLiteral("lblDesc01"), QStringLiteral("lblFile02"),
                                QStringLiteral("lblDesc02"), QStringLiteral("lblFile03"), QStringLiteral("lblDesc03")};
-    // The hidden labels of each card screen; a card screen that does not have
-    // them yet gets stand-ins of the same names.
     QHash<QWidget*, QList<QLabel*>> labels;
     for (QWidget* card : cards) {
         for (const QString& name : names) {
             QLabel* l = card->findChild<QLabel*>(name);
-            if (!l) {
-                l = new QLabel(card);
-                l->setObjectName(name);
-            }
+            QVERIFY2(l, qPrintable(card->objectName() + QLatin1Char(' ') + name));
             l->setText(QStringLiteral("prima"));
             labels[card].append(l);
         }
@@ -577,6 +573,50 @@ void TestAttachments::dialogApplicaReachesTheScreenOfItsTag()
             QCOMPARE(labels[card][i]->text(), expected);
         }
     }
+}
+
+void TestAttachments::deedsAndDocumentsShareTheStrip()
+{
+    // The same strip and dialog on the other two card screens, with their own
+    // clear button and caller tag.
+    Register r;
+    r.p->cmdEsci->click();
+    const struct {
+        RecordScreen* screen;
+        PictureButton* tile;
+        QString tag;
+    } screens[] = {{r.s->frmAtti, r.s->frmAvvio->imgAtti, QStringLiteral("atti")},
+                   {r.s->frmAltri, r.s->frmAvvio->imgAltri, QStringLiteral("altri")}};
+    for (const auto& c : screens) {
+        c.tile->click();
+        QVERIFY(c.screen->isVisible());
+        auto* clear = c.screen->findChild<PictureButton*>(QStringLiteral("btnCancella"));
+        QVERIFY(clear);
+        const QString name = c.tag + QStringLiteral(".pdf");
+        r.env.files.next.push_back(r.outside(name, c.tag.toLatin1()));
+        c.screen->btnSfoglia->click();
+        QCOMPARE(c.screen->txtCopia->text(), name);
+        QCOMPARE(r.inFolder(name), c.tag.toLatin1());
+        c.screen->btnApri->click();
+        QCOMPARE(r.opened().last(), r.urlOf(name));
+        clear->click();
+        QCOMPARE(c.screen->txtCopia->text(), QString());
+        QVERIFY(!c.screen->btnApri->isEnabled());
+
+        QString tagSeen;
+        r.env.dialogs.handlers.insert(QStringLiteral("TfrmAllegaCartella"), [&](QDialog& d) {
+            TfrmAllegaCartella& a = asAttachDialog(d);
+            tagSeen = a.lblMemory()->text();
+            a.txtDesc03->setText(QStringLiteral("Descrizione"));
+            a.btnApplica->click();
+        });
+        c.screen->cmdFile->click();
+        QCOMPARE(tagSeen, c.tag);
+        QCOMPARE(c.screen->lblDesc03->text(), QStringLiteral("Descrizione"));
+        c.screen->cmdEsci->click();
+    }
+    QCOMPARE(r.s->frmProtocollo->lblDesc03->text(), QString());
+    QVERIFY(r.env.messages.shown.isEmpty());
 }
 
 void TestAttachments::dialogWithoutACardTagStaysOpen()

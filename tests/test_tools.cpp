@@ -47,9 +47,7 @@ void typeText(QWidget* w, const QString& text)
     }
 }
 
-// The calendar date fields of the three card screens, by tag. Until a card
-// screen has its date fields, a stand-in field of the same name takes their
-// place, so that the calendar's tag table is checked all the same.
+// The calendar date fields of the three card screens, by tag.
 struct DateField {
     const char* tag;
     const char* screen; // objectName of the card screen
@@ -71,13 +69,7 @@ QWidget* cardScreen(Screens& s, const char* name)
 
 QLineEdit* dateField(Screens& s, const DateField& f)
 {
-    QWidget* screen = cardScreen(s, f.screen);
-    const QString name = QString::fromLatin1(f.field);
-    if (auto* e = screen->findChild<QLineEdit*>(name))
-        return e;
-    auto* standIn = new QLineEdit(screen);
-    standIn->setObjectName(name);
-    return standIn;
+    return cardScreen(s, f.screen)->findChild<QLineEdit*>(QString::fromLatin1(f.field));
 }
 
 const QString kSentinel = QStringLiteral("31/12/1999");
@@ -105,6 +97,7 @@ private slots:
     void calendarWithoutAKnownTagStaysOpen();
     void calendarAnnullaWritesNothing();
     void calendarFromTheRegisterScreen();
+    void calendarFromEveryDateField();
 
     void taxCodeTyping();
     void taxCodeCheck_data();
@@ -144,6 +137,7 @@ void TestTools::calendarWritesTheFieldOfItsTag()
     QList<QLineEdit*> fields;
     for (const DateField& f : kDateFields) {
         fields.append(dateField(s, f));
+        QVERIFY2(fields.last(), f.field);
         fields.last()->setText(kSentinel);
     }
 
@@ -178,6 +172,7 @@ void TestTools::calendarWithoutAKnownTagStaysOpen()
     QList<QLineEdit*> fields;
     for (const DateField& f : kDateFields) {
         fields.append(dateField(s, f));
+        QVERIFY2(fields.last(), f.field);
         fields.last()->setText(kSentinel);
     }
     TfrmCalendario cal(env.ctx, s.frmProtocollo);
@@ -255,6 +250,34 @@ void TestTools::calendarFromTheRegisterScreen()
     QCOMPARE(date->text(), QString());
     QCOMPARE(env.dialogs.opened.size(), 2);
     QVERIFY(env.messages.shown.isEmpty());
+}
+
+void TestTools::calendarFromEveryDateField()
+{
+    // A key in each calendar date field of the three card screens opens the
+    // calendar with the field's tag, owned by its screen; Importa fills it.
+    TestEnvironment env;
+    Screens& s = env.createScreens();
+    QString tagSeen;
+    QWidget* ownerSeen = nullptr;
+    env.dialogs.handlers.insert(QStringLiteral("TfrmCalendario"), [&](QDialog& d) {
+        auto& cal = static_cast<TfrmCalendario&>(d);
+        tagSeen = cal.tag();
+        ownerSeen = cal.parentWidget();
+        cal.calAppuntamenti->setSelectedDate(QDate(2024, 3, 5));
+        cal.btnImportaData->click();
+    });
+    for (const DateField& f : kDateFields) {
+        QWidget* screen = cardScreen(s, f.screen);
+        auto* field = screen->findChild<QLineEdit*>(QString::fromLatin1(f.field));
+        QVERIFY2(field, f.field);
+        field->setText(kSentinel);
+        QTest::keyClick(field, Qt::Key_X);
+        QCOMPARE(tagSeen, QString::fromLatin1(f.tag));
+        QCOMPARE(ownerSeen, screen);
+        QCOMPARE(field->text(), QStringLiteral("05/03/2024"));
+    }
+    QCOMPARE(env.dialogs.opened.size(), int(std::size(kDateFields)));
 }
 
 void TestTools::taxCodeTyping()
