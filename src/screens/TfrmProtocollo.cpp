@@ -2,8 +2,6 @@
 
 #include "Numbering.h"
 #include "TfrmNumerazione.h"
-#include "retrieval/TfrmRiepProtocollo.h"
-#include "retrieval/TfrmTrovaProtocollo.h"
 #include "shell/Widgets.h"
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
@@ -106,8 +104,7 @@ TfrmProtocollo::TfrmProtocollo(AppContext& ctx)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     connect(cmdNumerazione, &PictureButton::clicked, this, &TfrmProtocollo::cmdNumerazioneClick);
-    connect(cmdTrova, &PictureButton::clicked, this, &TfrmProtocollo::cmdTrovaClick);
-    connect(cmdRiepilogo, &PictureButton::clicked, this, &TfrmProtocollo::cmdRiepilogoClick);
+    // cmdRiepilogo is wired once the summary exists.
 }
 
 void TfrmProtocollo::buildToolbar()
@@ -312,16 +309,6 @@ void TfrmProtocollo::cmdNuovoClick()
         numbering::protocolNumber(*first, cards, numbering::yearSuffixOn(lblSolare->text()), today.year()));
     txtDataReg->setText(formats::dateText(today));
     txtCategoria->setFocus(Qt::OtherFocusReason);
-}
-
-void TfrmProtocollo::cmdTrovaClick()
-{
-    openDialog<TfrmTrovaProtocollo>(context(), this, QStringLiteral("protocollo"));
-}
-
-void TfrmProtocollo::cmdRiepilogoClick()
-{
-    openDialog<TfrmRiepProtocollo>(context(), this);
 }
 
 void TfrmProtocollo::cmdNumerazioneClick()

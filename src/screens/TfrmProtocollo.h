@@ -54,8 +54,6 @@ public:
 
     void cmdNuovoClick() override;
     void cmdNumerazioneClick();
-    void cmdTrovaClick();
-    void cmdRiepilogoClick();
 
     static inline const QString kSettingsNotSaved = QStringLiteral(
         "Attenzione: non è stato possibile memorizzare l'ufficio e l'operatore nel file delle "

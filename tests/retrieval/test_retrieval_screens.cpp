@@ -50,16 +50,23 @@ struct Program {
         p = s->frmProtocollo;
     }
 
-    // Opens a dialog through `button` and lets `act` work it as a user would.
+    // Opens a dialog as the register screen's button does (owned by the
+    // register, with the register's caller tag where it takes one) and lets
+    // `act` work it as a user would.
     template <class T>
-    void open(QAbstractButton* button, const std::function<void(T&)>& act)
+    void open(const QString& tag, const std::function<void(T&)>& act)
     {
-        env.dialogs.handlers.insert(QString::fromLatin1(T::staticMetaObject.className()), [act](QDialog& d) {
-            d.show();
-            act(static_cast<T&>(d));
-        });
-        button->click();
+        T dialog(env.ctx, p);
+        if (!tag.isNull())
+            dialog.setTag(tag);
+        dialog.show();
+        act(dialog);
     }
+    void search(const std::function<void(TfrmTrovaProtocollo&)>& act)
+    {
+        open<TfrmTrovaProtocollo>(QStringLiteral("protocollo"), act);
+    }
+    void summary(const std::function<void(TfrmRiepProtocollo&)>& act) { open<TfrmRiepProtocollo>(QString(), act); }
 
     TestEnvironment env;
     Screens* s = nullptr;
@@ -130,7 +137,7 @@ void RetrievalScreens::registerSearchFindsQuickFindsAndLoads()
     QStringList lines;
     QString found;
     int result = -1;
-    app.open<TfrmTrovaProtocollo>(app.p->cmdTrova, [&](TfrmTrovaProtocollo& t) {
+    app.search([&](TfrmTrovaProtocollo& t) {
         QVERIFY(t.panAvvio->isVisible());
         QVERIFY(!t.panContainer->isVisible());
         QCOMPARE(t.focusWidget(), t.filter("txtNumero"));
@@ -166,7 +173,7 @@ void RetrievalScreens::emptyArchiveListsNothing()
 {
     Program app;
     app.p->txtOggetto->setText(QStringLiteral("in corso"));
-    app.open<TfrmTrovaProtocollo>(app.p->cmdTrova, [&](TfrmTrovaProtocollo& t) {
+    app.search([&](TfrmTrovaProtocollo& t) {
         search(t, {});
         QCOMPARE(t.lblConta->text(), QStringLiteral("0"));
         QCOMPARE(t.lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene 0 schede."));
@@ -189,7 +196,7 @@ void RetrievalScreens::collidingLineLoadsTheClickedCard()
     const Card second = registerCard("7", "10/02/2026", kLongSubject + "tributario");
     Program app({first, registerCard("8", "11/02/2026", "Altro"), second});
     QStringList lines;
-    app.open<TfrmTrovaProtocollo>(app.p->cmdTrova, [&](TfrmTrovaProtocollo& t) {
+    app.search([&](TfrmTrovaProtocollo& t) {
         search(t, {{"txtNote", "URGENTE"}});
         lines = t.lineTexts();
         doubleClick(t, 0);
@@ -201,7 +208,7 @@ void RetrievalScreens::collidingLineLoadsTheClickedCard()
 
     // Both equal lines listed: each loads its own card.
     for (int row : {0, 1}) {
-        app.open<TfrmTrovaProtocollo>(app.p->cmdTrova, [&](TfrmTrovaProtocollo& t) {
+        app.search([&](TfrmTrovaProtocollo& t) {
             search(t, {{"txtNumero", "7"}});
             QCOMPARE(t.model()->count(), 2);
             QCOMPARE(t.lineTexts()[0], t.lineTexts()[1]);
@@ -217,7 +224,7 @@ void RetrievalScreens::changedFileFallsBackToTheLastEqualCard()
     first.set(reg::note, QStringLiteral("urgente"));
     const Card second = registerCard("7", "10/02/2026", kLongSubject + "tributario");
     Program app({first, second});
-    app.open<TfrmTrovaProtocollo>(app.p->cmdTrova, [&](TfrmTrovaProtocollo& t) {
+    app.search([&](TfrmTrovaProtocollo& t) {
         search(t, {{"txtNote", "urgente"}});
         // Another copy of the program overwrites card 1 meanwhile.
         writeFile(app.env.file("2026.prt"), {registerCard("99", "01/01/2026", "Sostituita"), second});
@@ -244,7 +251,7 @@ void RetrievalScreens::searchFailureStaysOnTheFilters()
 {
     Program app({registerCard("1", "02/01/2026")});
     app.p->lblFile->setText(app.env.file(QStringLiteral("manca/2026.prt")));
-    app.open<TfrmTrovaProtocollo>(app.p->cmdTrova, [&](TfrmTrovaProtocollo& t) {
+    app.search([&](TfrmTrovaProtocollo& t) {
         search(t, {{"txtOggetto", "x"}});
         QCOMPARE(app.env.messages.last(), messages::kAccessFailure);
         QCOMPARE(app.env.messages.shown.last().form, ShownMessage::Plain);
@@ -468,7 +475,7 @@ void RetrievalScreens::summaryChecksThePeriod()
              "Per poter visualizzare il riepilogo è necessario indicare un intervallo di tempo valido.",
          ShownMessage::Plain, ""},
     };
-    app.open<TfrmRiepProtocollo>(app.p->cmdRiepilogo, [&](TfrmRiepProtocollo& r) {
+    app.summary([&](TfrmRiepProtocollo& r) {
         QCOMPARE(r.txtDataInizio->text(), QString());
         QCOMPARE(r.txtDataFine->text(), QStringLiteral("12/12/2026"));
         QCOMPARE(r.focusWidget(), r.txtDataInizio);
@@ -498,7 +505,7 @@ void RetrievalScreens::summaryListsAndEdits()
     Program app({registerCard("1", "28/02/2026", "Febbraio"), registerCard("2", "01/03/2026", "Inizio"),
                  registerCard("3", "", "Senza data"), registerCard("4", "1/3/26", "Inizio breve"), later,
                  registerCard("6", "01/04/2026", "Aprile")});
-    app.open<TfrmRiepProtocollo>(app.p->cmdRiepilogo, [&](TfrmRiepProtocollo& r) {
+    app.summary([&](TfrmRiepProtocollo& r) {
         QTest::keyClicks(r.txtDataInizio, "1/3");
         r.txtDataFine->setText(QStringLiteral("31/3/26"));
         r.cmdTrova->click();
@@ -524,7 +531,7 @@ void RetrievalScreens::summaryListsAndEdits()
 void RetrievalScreens::summaryGuideAndExport()
 {
     Program app({registerCard("1", "02/03/2026", "Lettera di marzo")});
-    app.open<TfrmRiepProtocollo>(app.p->cmdRiepilogo, [&](TfrmRiepProtocollo& r) {
+    app.summary([&](TfrmRiepProtocollo& r) {
         r.txtDataInizio->setText(QStringLiteral("01/03/2026"));
         r.cmdTrova->click();
         r.cmdGuida->click();
