@@ -55,23 +55,30 @@ TfrmRiepProtocollo::TfrmRiepProtocollo(AppContext& ctx, QWidget* owner)
 
     sfoSez01 = new Shape(QStringLiteral("sfoSez01"), pan, QColor(0xFFA1BAEAu), QColor(), QColor(), 4);
     sfoSez01->setGeometry(80, 14, 544, 48);
+    // The period row, left to right inside the blue box, each piece as wide as its text.
     lblCampo001 = new QLabel(QStringLiteral("Protocollati dalla data:"), pan);
     lblCampo001->setObjectName(QStringLiteral("lblCampo001"));
-    lblCampo001->setFont(makeFont(QStringLiteral("Verdana"), 9, true));
-    lblCampo001->setGeometry(86, 27, 150, 22);
-    txtDataInizio = dateField("txtDataInizio", pan, {238, 25, 120, 26});
-    lblCampo001->setBuddy(txtDataInizio);
     Label1 = new QLabel(QStringLiteral("alla data:"), pan);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(makeFont(QStringLiteral("Verdana"), 9, true));
-    Label1->setGeometry(366, 27, 72, 22);
-    txtDataFine = dateField("txtDataFine", pan, {440, 25, 120, 26});
+    for (QLabel* l : {lblCampo001, Label1}) {
+        l->setFont(makeFont(QStringLiteral("Verdana"), 9, true));
+        l->adjustSize();
+    }
+    int x = 88;
+    lblCampo001->move(x, 38 - lblCampo001->height() / 2);
+    x += lblCampo001->width() + 6;
+    txtDataInizio = dateField("txtDataInizio", pan, {x, 25, 120, 26});
+    x += 120 + 8;
+    Label1->move(x, 38 - Label1->height() / 2);
+    x += Label1->width() + 6;
+    txtDataFine = dateField("txtDataFine", pan, {x, 25, 120, 26});
+    lblCampo001->setBuddy(txtDataInizio);
     Label1->setBuddy(txtDataFine);
     txtDataInizio->setAccessibleName(QStringLiteral("Protocollati dalla data"));
     txtDataFine->setAccessibleName(QStringLiteral("Protocollati fino alla data"));
     cmdTrova = new PictureButton(QStringLiteral("cmdTrova"), QStringLiteral(":/icons/trovadata.svg"),
                                  QStringLiteral("Visualizza il riepilogo del periodo"), pan);
-    cmdTrova->setGeometry(564, 23, 60, 30);
+    cmdTrova->setGeometry(80 + 544 - 64, 23, 60, 30);
 
     auto* icoHand = new Picture(QStringLiteral("icoHand"), QStringLiteral(":/icons/mano.svg"), pan);
     icoHand->setGeometry(660, 16, 44, 44);
