@@ -11,6 +11,7 @@
 #include "shell/Widgets.h"
 #include "storage/FieldCodec.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -100,6 +101,10 @@ TfrmRiepProtocollo::TfrmRiepProtocollo(AppContext& ctx, QWidget* owner)
     grdRecords->setModel(m_grid);
     grdRecords->setAlternatingRowColors(true);
     grdRecords->verticalHeader()->hide();
+    // Column 0 numbers the rows; the corner above the row headers does nothing.
+    grdRecords->setCornerButtonEnabled(false);
+    for (QAbstractButton* corner : grdRecords->findChildren<QAbstractButton*>())
+        corner->setAccessibleName(QStringLiteral("Angolo della tabella"));
     grdRecords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdRecords->verticalHeader()->setDefaultSectionSize(SummaryGridModel::kRowHeight);
     grdRecords->horizontalHeader()->setFixedHeight(SummaryGridModel::kRowHeight + 2);

@@ -442,6 +442,7 @@ void RetrievalScreens::pendingListOfAMissingFile()
     TfrmDaCompletare list(env.ctx);
     QVERIFY(QFile::exists(env.file("Altri_Documenti.pro")));
     QCOMPARE(list.model()->count(), 0);
+    QVERIFY(unnamedControls(&list).isEmpty());
     list.btnTrova->click();
     QCOMPARE(env.messages.texts(), QStringList{CardListScreen::kEmptyList});
 }
@@ -481,6 +482,7 @@ void RetrievalScreens::summaryChecksThePeriod()
         QCOMPARE(r.focusWidget(), r.txtDataInizio);
         QCOMPARE(r.panInfo->text(), QStringLiteral("Riepilogo documenti protocollati in un intervallo di tempo."));
         QCOMPARE(r.txtDataInizio->maxLength(), 10);
+        QCOMPARE(unnamedControls(&r), QStringList());
         for (const Check& c : checks) {
             r.txtDataInizio->setText(QString::fromUtf8(c.start));
             r.txtDataFine->setText(QString::fromUtf8(c.end));
