@@ -9,6 +9,7 @@
 #include "storage/ArchiveFile.h"
 #include "storage/StorageError.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -106,8 +107,9 @@ CardListScreen::CardListScreen(AppContext& ctx, QWidget* owner, const QString& o
     connect(btnTrova, &QPushButton::clicked, this, &CardListScreen::btnTrovaClick);
     connect(btnStampa, &QPushButton::clicked, this, &CardListScreen::btnStampaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &CardListScreen::btnChiudiClick);
-    // A double click, or Enter on the selected line.
-    connect(lstRecords, &QListView::activated, this, &CardListScreen::lstRecordsDblClick);
+    // A double click anywhere on the list, or Enter in it, loads the selected line.
+    lstRecords->viewport()->installEventFilter(this);
+    lstRecords->installEventFilter(this);
 }
 
 QWidget* CardListScreen::makePanel(const char* name)
@@ -202,6 +204,22 @@ void CardListScreen::lstRecordsDblClick()
         }
     }
     accept();
+}
+
+bool CardListScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        lstRecordsDblClick();
+        return true;
+    }
+    if (watched == lstRecords && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            lstRecordsDblClick();
+            return true;
+        }
+    }
+    return Dialog::eventFilter(watched, event);
 }
 
 void CardListScreen::btnStampaClick()

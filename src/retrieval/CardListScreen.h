@@ -77,6 +77,7 @@ protected:
     // FormClose: runs whenever the screen closes.
     virtual void formClose();
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void select(int row);
 

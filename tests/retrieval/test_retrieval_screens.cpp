@@ -180,7 +180,7 @@ void RetrievalScreens::emptyArchiveListsNothing()
         t.btnTrova->click();
         QCOMPARE(app.env.messages.last(), CardListScreen::kEmptyList);
         QCOMPARE(app.env.messages.shown.last().form, ShownMessage::Plain);
-        t.lstRecordsDblClick();
+        QTest::mouseDClick(t.lstRecords->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
         QVERIFY(!t.isVisible());
     });
     QCOMPARE(app.p->txtOggetto->text(), QStringLiteral("in corso"));
@@ -228,7 +228,10 @@ void RetrievalScreens::changedFileFallsBackToTheLastEqualCard()
         search(t, {{"txtNote", "urgente"}});
         // Another copy of the program overwrites card 1 meanwhile.
         writeFile(app.env.file("2026.prt"), {registerCard("99", "01/01/2026", "Sostituita"), second});
-        doubleClick(t, 0);
+        // Enter on the selected line loads it as a double click does.
+        t.lstRecords->setCurrentIndex(t.lstRecords->model()->index(0, 0));
+        QTest::keyClick(t.lstRecords, Qt::Key_Return);
+        QVERIFY(!t.isVisible());
     });
     QCOMPARE(app.p->lblPosizione->text(), QStringLiteral("2"));
     QCOMPARE(app.p->txtOggetto->text(), kLongSubject + "tributario");
