@@ -30,20 +30,23 @@ void writeArchive(const QString& path)
     Record r(layout);
     QFile out(path);
     out.open(QIODevice::WriteOnly);
-    const QString senders[] = {QStringLiteral("Comune di Forlì - Ufficio Tributi"),
-                               QStringLiteral("Agenzia delle Entrate"), QStringLiteral("Studio Rossi & Associati"),
-                               QStringLiteral("INPS sede di Cesena")};
+    const QString senders[] = {
+        QStringLiteral("Comune di Forlì - Ufficio Tributi"), QStringLiteral("Agenzia delle Entrate"),
+        QStringLiteral("Studio Rossi & Associati"), QStringLiteral("INPS sede di Cesena")};
     for (int i = 0; i < kCards; ++i) {
         // Numbers out of file order, so that sorting has work to do.
         const int number = (i * 7919) % kCards + 1;
         r.setText(0, QStringLiteral("%1/2026").arg(number));
         r.setText(1, i % 3 == 0 ? QStringLiteral("In entrata") : QStringLiteral("In uscita"));
-        r.setText(2, QStringLiteral("%1/%2/2026").arg(1 + i % 28, 2, 10, QChar(u'0')).arg(1 + i % 12, 2, 10, QChar(u'0')));
+        r.setText(2, QStringLiteral("%1/%2/2026")
+                         .arg(1 + i % 28, 2, 10, QChar(u'0'))
+                         .arg(1 + i % 12, 2, 10, QChar(u'0')));
         r.setText(3, QStringLiteral("Segreteria generale"));
         r.setText(4, QStringLiteral("Maria Bianchi"));
         r.setText(5, QStringLiteral("Corrispondenza"));
         r.setText(6, QStringLiteral("Armadio 3, ripiano %1").arg(i % 9));
-        r.setText(7, QStringLiteral("Richiesta di documentazione relativa alla pratica n. %1 del comune").arg(i));
+        r.setText(
+            7, QStringLiteral("Richiesta di documentazione relativa alla pratica n. %1 del comune").arg(i));
         r.setText(10, QStringLiteral("A4"));
         r.setText(11, QString::number(1 + i % 40));
         r.setText(12, QStringLiteral("Nostra lettera del 03/11/2026"));
@@ -82,7 +85,8 @@ double searchAndList(const QString& path, const QList<FieldFilter>& filters, lon
     std::vector<ListEntry> entries;
     ArchiveFile file;
     file.open(path, layouts::mailRegister().recordSize());
-    collectLines(file, lines::registerLine(), [&filter](const char* r) { return filter.accepts(r); }, entries);
+    collectLines(
+        file, lines::registerLine(), [&filter](const char* r) { return filter.accepts(r); }, entries);
     file.close();
     CardListModel model;
     model.setEntries(std::move(entries));
@@ -125,9 +129,10 @@ int main(int argc, char** argv)
     searchAndList(path, three, matches);
     std::printf("cards: %d (%.1f MB)\n", kCards, kCards * 3403 / 1e6);
     std::printf("baseline sequential read:            %7.1f ms\n", base);
-    std::printf("search, 3 filters, %5lld lines:      %7.1f ms  ratio %.2f (goal: within 3)\n", matches, filtered,
-                filtered / base);
-    std::printf("all %d lines built and sorted:   %7.1f ms  ratio %.2f\n", kCards, everything, everything / base);
+    std::printf("search, 3 filters, %5lld lines:      %7.1f ms  ratio %.2f (goal: within 3)\n", matches,
+                filtered, filtered / base);
+    std::printf("all %d lines built and sorted:   %7.1f ms  ratio %.2f\n", kCards, everything,
+                everything / base);
     std::printf("summary grid of %d rows:         %7.1f ms  ratio %.2f\n", kCards, grid, grid / base);
     std::printf("(checksum %lld)\n", checksum);
     return 0;

@@ -44,7 +44,10 @@ QByteArray LineFormat::build(const char* record) const
 namespace lines {
 namespace {
 
-LinePiece lit(const char* text) { return LinePiece{text, -1, 0}; }
+LinePiece lit(const char* text)
+{
+    return LinePiece{text, -1, 0};
+}
 
 LinePiece col(const RecordLayout& layout, const char* control, int width)
 {
@@ -58,8 +61,7 @@ const std::array<char16_t, 256>& weights()
         std::array<char16_t, 256> t{};
         for (int b = 0; b < 256; ++b) {
             char16_t c = win1252::toUnicode(static_cast<unsigned char>(b));
-            if (c >= u'a' && c <= u'z')
-                c = static_cast<char16_t>(c - 32);
+            if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
             t[b] = c;
         }
         return t;
@@ -67,7 +69,10 @@ const std::array<char16_t, 256>& weights()
     return table;
 }
 
-inline unsigned char fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+inline unsigned char fold(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
 
 } // namespace
 
@@ -75,9 +80,10 @@ const LineFormat& registerLine()
 {
     static const LineFormat format = [] {
         const RecordLayout& l = layouts::mailRegister();
-        return LineFormat(l, {lit("Prot. n. "), col(l, "txtNumero", 14), lit("  Data: "), col(l, "txtDataReg", 10),
-                              lit("  Posta: "), col(l, "optTipo", 10), lit("  "), col(l, "txtOggetto", 35),
-                              lit("  Da: "), col(l, "txtMittente", 24), lit("  A: "), col(l, "txtDestinatario", 0)});
+        return LineFormat(l, {lit("Prot. n. "), col(l, "txtNumero", 14), lit("  Data: "),
+                              col(l, "txtDataReg", 10), lit("  Posta: "), col(l, "optTipo", 10), lit("  "),
+                              col(l, "txtOggetto", 35), lit("  Da: "), col(l, "txtMittente", 24),
+                              lit("  A: "), col(l, "txtDestinatario", 0)});
     }();
     return format;
 }
@@ -86,9 +92,9 @@ const LineFormat& deedsLine()
 {
     static const LineFormat format = [] {
         const RecordLayout& l = layouts::deeds();
-        return LineFormat(l, {col(l, "txtAtto", 40), lit("  Data: "), col(l, "txtDataSti", 10), lit("  Firma 1: "),
-                              col(l, "txtPrimo", 28), lit("  Firma 2: "), col(l, "txtSecondo", 28), lit("  Scad. "),
-                              col(l, "txtDataSca", 0)});
+        return LineFormat(l, {col(l, "txtAtto", 40), lit("  Data: "), col(l, "txtDataSti", 10),
+                              lit("  Firma 1: "), col(l, "txtPrimo", 28), lit("  Firma 2: "),
+                              col(l, "txtSecondo", 28), lit("  Scad. "), col(l, "txtDataSca", 0)});
     }();
     return format;
 }
@@ -97,14 +103,17 @@ const LineFormat& documentsLine()
 {
     static const LineFormat format = [] {
         const RecordLayout& l = layouts::documents();
-        return LineFormat(l, {col(l, "txtDocumento", 40), lit("  Data: "), col(l, "txtDataPro", 10), lit("  Da: "),
-                              col(l, "txtProduttore", 30), lit("  A: "), col(l, "txtDestinatario", 30),
-                              lit("  Prot. n. "), col(l, "txtProtocollo", 0)});
+        return LineFormat(l, {col(l, "txtDocumento", 40), lit("  Data: "), col(l, "txtDataPro", 10),
+                              lit("  Da: "), col(l, "txtProduttore", 30), lit("  A: "),
+                              col(l, "txtDestinatario", 30), lit("  Prot. n. "), col(l, "txtProtocollo", 0)});
     }();
     return format;
 }
 
-QString text(const QByteArray& line) { return win1252::decode(line); }
+QString text(const QByteArray& line)
+{
+    return win1252::decode(line);
+}
 
 QByteArray trimmed(const QByteArray& line)
 {
@@ -127,8 +136,7 @@ bool before(const QByteArray& a, const QByteArray& b)
         if (pa[i] != pb[i]) {
             const char16_t wa = w[pa[i]];
             const char16_t wb = w[pb[i]];
-            if (wa != wb)
-                return wa < wb;
+            if (wa != wb) return wa < wb;
         }
     }
     return a.size() < b.size();
@@ -137,19 +145,16 @@ bool before(const QByteArray& a, const QByteArray& b)
 bool containsFolded(const char* hay, qsizetype hayLength, const QByteArray& needle)
 {
     const qsizetype n = needle.size();
-    if (n == 0 || n > hayLength)
-        return false;
+    if (n == 0 || n > hayLength) return false;
     const auto* h = reinterpret_cast<const unsigned char*>(hay);
     const auto* k = reinterpret_cast<const unsigned char*>(needle.constData());
     const unsigned char first = k[0];
     for (qsizetype i = 0; i + n <= hayLength; ++i) {
-        if (fold(h[i]) != first)
-            continue;
+        if (fold(h[i]) != first) continue;
         qsizetype j = 1;
         while (j < n && fold(h[i + j]) == k[j])
             ++j;
-        if (j == n)
-            return true;
+        if (j == n) return true;
     }
     return false;
 }
@@ -160,8 +165,7 @@ std::optional<QByteArray> foldedKey(QStringView text)
     out.reserve(text.size());
     for (QChar c : text) {
         const unsigned char b = win1252::fromUnicode(c.unicode());
-        if (b == '?' && c != u'?')
-            return std::nullopt;
+        if (b == '?' && c != u'?') return std::nullopt;
         out.append(static_cast<char>(fold(b)));
     }
     return out;

@@ -22,8 +22,7 @@ int CardListModel::rowCount(const QModelIndex& parent) const
 
 QVariant CardListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= count())
-        return {};
+    if (!index.isValid() || index.row() >= count()) return {};
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -33,8 +32,7 @@ QVariant CardListModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         return QBrush(QColor(0xFF000000u));
     case Qt::SizeHintRole: {
-        if (m_rowHeight == 0)
-            const_cast<CardListModel*>(this)->m_rowHeight = QFontMetrics(m_font).height() + 2;
+        if (m_rowHeight == 0) m_rowHeight = QFontMetrics(m_font).height() + 2;
         return QSize(kLineWidth, m_rowHeight);
     }
     default:

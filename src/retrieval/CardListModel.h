@@ -36,5 +36,5 @@ public:
 private:
     std::vector<ListEntry> m_entries;
     QFont m_font;
-    int m_rowHeight = 0;
+    mutable int m_rowHeight = 0;
 };

@@ -44,8 +44,8 @@ QPushButton* button(const char* name, const QString& text, const QString& access
 
 } // namespace
 
-CardListScreen::CardListScreen(AppContext& ctx, QWidget* owner, const QString& objectName, const QString& caption,
-                               ListScreenSetup setup)
+CardListScreen::CardListScreen(AppContext& ctx, QWidget* owner, const QString& objectName,
+                               const QString& caption, ListScreenSetup setup)
     : Dialog(ctx, owner, objectName, caption, QSize(862, 560)), m_setup(std::move(setup))
 {
     formats::apply();
@@ -57,16 +57,19 @@ CardListScreen::CardListScreen(AppContext& ctx, QWidget* owner, const QString& o
     addLogoStrip(panContainer);
     auto* icoInfo = new Picture(QStringLiteral("icoInfo"), QStringLiteral(":/icons/info.svg"), panContainer);
     icoInfo->setGeometry(16, 66, 30, 30);
-    lblRigo01 = textLine("lblRigo01",
-                         QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da "
-                                        "cercare e premere il pulsante Trova."),
-                         panContainer, {56, 64, 761, 17});
-    lblRigo02 = textLine("lblRigo02",
-                         QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, "
-                                        "fare di nuovo clic su Trova."),
-                         panContainer, {56, 83, 761, 17});
+    lblRigo01 =
+        textLine("lblRigo01",
+                 QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da "
+                                "cercare e premere il pulsante Trova."),
+                 panContainer, {56, 64, 761, 17});
+    lblRigo02 =
+        textLine("lblRigo02",
+                 QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, "
+                                "fare di nuovo clic su Trova."),
+                 panContainer, {56, 83, 761, 17});
 
-    auto* icoLente = new Picture(QStringLiteral("icoLente"), QStringLiteral(":/icons/trova.svg"), panContainer);
+    auto* icoLente =
+        new Picture(QStringLiteral("icoLente"), QStringLiteral(":/icons/trova.svg"), panContainer);
     icoLente->setGeometry(16, 110, 30, 30);
     txtTrova = new QLineEdit(panContainer);
     txtTrova->setObjectName(QStringLiteral("txtTrova"));
@@ -74,8 +77,8 @@ CardListScreen::CardListScreen(AppContext& ctx, QWidget* owner, const QString& o
     txtTrova->setGeometry(56, 111, 593, 28);
     txtTrova->setAccessibleName(QStringLiteral("Parole da trovare nell'elenco"));
     btnTrova = button("btnTrova", QStringLiteral("Trova"),
-                      QStringLiteral("Trova: seleziona la voce successiva che contiene le parole"), panContainer,
-                      {667, 110, 150, 30});
+                      QStringLiteral("Trova: seleziona la voce successiva che contiene le parole"),
+                      panContainer, {667, 110, 150, 30});
 
     m_model = new CardListModel(this);
     lstRecords = new QListView(panContainer);
@@ -92,9 +95,9 @@ CardListScreen::CardListScreen(AppContext& ctx, QWidget* owner, const QString& o
     lstRecords->setFont(CardListModel::lineFont());
     lstRecords->setStyleSheet(QStringLiteral("QListView { background: #FFFFFF; color: #000000; }"));
 
-    lblRigo03 = textLine("lblRigo03",
-                         QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),
-                         panContainer, {16, 430, 801, 17});
+    lblRigo03 = textLine(
+        "lblRigo03", QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),
+        panContainer, {16, 430, 801, 17});
     QPalette crimson = lblRigo03->palette();
     crimson.setColor(QPalette::WindowText, QColor(0xFFDC143Cu));
     lblRigo03->setPalette(crimson);
@@ -135,7 +138,10 @@ void CardListScreen::installConventions()
     conventions->install();
 }
 
-QStringList CardListScreen::lineTexts() const { return m_model->texts(); }
+QStringList CardListScreen::lineTexts() const
+{
+    return m_model->texts();
+}
 
 int CardListScreen::selectedRow() const
 {
@@ -175,8 +181,7 @@ void CardListScreen::btnTrovaClick()
     const int found = quickFind(
         m_model->count(), [this](int row) -> const QByteArray& { return m_model->entry(row).line; }, selected,
         txtTrova->text(), *m_setup.lastKey);
-    if (found >= 0)
-        select(found);
+    if (found >= 0) select(found);
 }
 
 void CardListScreen::lstRecordsDblClick()
@@ -189,12 +194,12 @@ void CardListScreen::lstRecordsDblClick()
         try {
             ArchiveFile file;
             file.open(m_setup.archivePath(), layout.recordSize());
-            const std::optional<LocatedCard> card = locateCard(file, *m_setup.format, entry.line, entry.position);
+            const std::optional<LocatedCard> card =
+                locateCard(file, *m_setup.format, entry.line, entry.position);
             file.close();
             if (card) {
                 // Shown first: a record screen that becomes visible starts a new card.
-                if (!target->isVisible())
-                    target->present();
+                if (!target->isVisible()) target->present();
                 Record record(layout);
                 record.bytes() = card->record;
                 target->showCard(record, card->position);
@@ -227,9 +232,15 @@ void CardListScreen::btnStampaClick()
     printListReport(context(), this, m_setup.printTitle, m_model->texts());
 }
 
-void CardListScreen::btnChiudiClick() { reject(); }
+void CardListScreen::btnChiudiClick()
+{
+    reject();
+}
 
-void CardListScreen::formClose() { m_model->clear(); }
+void CardListScreen::formClose()
+{
+    m_model->clear();
+}
 
 void CardListScreen::done(int result)
 {

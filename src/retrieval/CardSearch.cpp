@@ -18,11 +18,9 @@ inline qsizetype fieldLength(const char* src, int width)
 CardFilter::CardFilter(const RecordLayout& layout, const QList<FieldFilter>& filters)
 {
     for (const FieldFilter& f : filters) {
-        if (field::trimmedView(f.text).isEmpty())
-            continue;
+        if (field::trimmedView(f.text).isEmpty()) continue;
         const int index = layout.indexOf(f.control);
-        if (index < 0)
-            continue;
+        if (index < 0) continue;
         ++m_filled;
         m_terms.append(Term{layout.offset(index), layout.field(index).width, lines::foldedKey(f.text)});
     }
@@ -31,11 +29,9 @@ CardFilter::CardFilter(const RecordLayout& layout, const QList<FieldFilter>& fil
 bool CardFilter::accepts(const char* record) const
 {
     for (const Term& t : m_terms) {
-        if (!t.needle)
-            return false;
+        if (!t.needle) return false;
         const char* src = record + t.offset;
-        if (!lines::containsFolded(src + 1, fieldLength(src, t.width), *t.needle))
-            return false;
+        if (!lines::containsFolded(src + 1, fieldLength(src, t.width), *t.needle)) return false;
     }
     return true;
 }
@@ -71,8 +67,7 @@ std::optional<LocatedCard> locateCard(ArchiveFile& file, const LineFormat& forma
     QByteArray record;
     if (position >= 1 && position <= file.count()) {
         file.readAt(position - 1, record);
-        if (lines::trimmed(format.build(record.constData())) == wanted)
-            return LocatedCard{record, position};
+        if (lines::trimmed(format.build(record.constData())) == wanted) return LocatedCard{record, position};
     }
     std::optional<LocatedCard> found;
     file.rewind();
@@ -84,27 +79,24 @@ std::optional<LocatedCard> locateCard(ArchiveFile& file, const LineFormat& forma
     return found;
 }
 
-int quickFind(int count, const std::function<const QByteArray&(int)>& lineAt, int selected, const QString& typed,
-              QString& lastKey)
+int quickFind(int count, const std::function<const QByteArray&(int)>& lineAt, int selected,
+              const QString& typed, QString& lastKey)
 {
     const QString key = field::asciiLower(typed);
     const bool sameKey = key == lastKey;
     lastKey = key;
     const std::optional<QByteArray> needle = lines::foldedKey(key);
-    if (count <= 0 || !needle || needle->isEmpty())
-        return -1;
+    if (count <= 0 || !needle || needle->isEmpty()) return -1;
     auto holds = [&](int row) {
         const QByteArray& line = lineAt(row);
         return lines::containsFolded(line.constData(), line.size(), *needle);
     };
     const int start = sameKey ? std::clamp(selected, 0, count - 1) : 0;
-    if (!sameKey && holds(start))
-        return start;
+    if (!sameKey && holds(start)) return start;
     int row = start;
     do {
         row = (row + 1) % count;
-        if (holds(row))
-            return row;
+        if (holds(row)) return row;
     } while (row != start);
     return -1;
 }

@@ -74,5 +74,5 @@ std::optional<LocatedCard> locateCard(ArchiveFile& file, const LineFormat& forma
 // line. It goes on line by line, from the last line to the first, for at most
 // one full cycle. Returns the line to select, or -1 when no line holds the
 // key; `lastKey` becomes the key. An empty key matches nothing.
-int quickFind(int count, const std::function<const QByteArray&(int)>& lineAt, int selected, const QString& typed,
-              QString& lastKey);
+int quickFind(int count, const std::function<const QByteArray&(int)>& lineAt, int selected,
+              const QString& typed, QString& lastKey);

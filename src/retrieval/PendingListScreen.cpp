@@ -12,7 +12,8 @@
 #include <algorithm>
 
 PendingListScreen::PendingListScreen(AppContext& ctx, QWidget* owner, const QString& objectName,
-                                     const QString& caption, ListScreenSetup listSetup, const QString& flagControl)
+                                     const QString& caption, ListScreenSetup listSetup,
+                                     const QString& flagControl)
     : CardListScreen(ctx, owner, objectName, caption, std::move(listSetup))
 {
     setTabOrder(txtTrova, lstRecords);
@@ -31,7 +32,8 @@ PendingListScreen::PendingListScreen(AppContext& ctx, QWidget* owner, const QStr
     try {
         ArchiveFile file;
         file.open(setup().archivePath(), format.layout().recordSize());
-        collectLines(file, format, [&pending](const char* r) { return pending.accepts(r); }, entries);
+        collectLines(
+            file, format, [&pending](const char* r) { return pending.accepts(r); }, entries);
         file.close();
     } catch (const StorageError&) {
         // The list opens with the cards found so far.
@@ -40,7 +42,10 @@ PendingListScreen::PendingListScreen(AppContext& ctx, QWidget* owner, const QStr
     txtTrova->setFocus(Qt::OtherFocusReason);
 }
 
-void PendingListScreen::formShow() { txtTrova->setFocus(Qt::OtherFocusReason); }
+void PendingListScreen::formShow()
+{
+    txtTrova->setFocus(Qt::OtherFocusReason);
+}
 
 QList<std::int64_t> PendingListScreen::pendingPositions() const
 {

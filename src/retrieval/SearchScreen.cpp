@@ -61,26 +61,30 @@ SearchScreen::SearchScreen(AppContext& ctx, QWidget* owner, const QString& objec
 
     panAvvio = makePanel("panAvvio");
     addLogoStrip(panAvvio);
-    auto* icoInfo = new Picture(QStringLiteral("icoIstruzioni"), QStringLiteral(":/icons/info.svg"), panAvvio);
+    auto* icoInfo =
+        new Picture(QStringLiteral("icoIstruzioni"), QStringLiteral(":/icons/info.svg"), panAvvio);
     icoInfo->setGeometry(16, 68, 30, 30);
-    lblRigo04 = textLine("lblRigo04",
-                         QStringLiteral("Immettere nei campi prescelti una o più parole consecutive presenti nelle "
-                                        "schede da trovare e premere il pulsante Cerca."),
-                         panAvvio, {56, 62, 761, 17});
+    lblRigo04 =
+        textLine("lblRigo04",
+                 QStringLiteral("Immettere nei campi prescelti una o più parole consecutive presenti nelle "
+                                "schede da trovare e premere il pulsante Cerca."),
+                 panAvvio, {56, 62, 761, 17});
     lblRigo05 = textLine("lblRigo05", QStringLiteral("Lasciare in bianco tutti gli altri campi."), panAvvio,
                          {56, 80, 761, 17});
-    lblRigo06 = textLine("lblRigo06",
-                         QStringLiteral("Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente."),
-                         panAvvio, {56, 98, 761, 17});
+    lblRigo06 = textLine(
+        "lblRigo06",
+        QStringLiteral("Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente."),
+        panAvvio, {56, 98, 761, 17});
 
     // The strip of icons left of the filters.
     auto* strip = new Shape(QStringLiteral("shpIcone"), panAvvio, QColor(0xFF5D8FC7u), QColor(0xFF2F5E96u),
                             QColor(), 4);
     strip->setGeometry(16, 128, 34, 330);
-    const char* icons[] = {":/icons/trova.svg", ":/icons/buste.svg", ":/icons/trovadata.svg", ":/icons/copia.svg",
-                           ":/icons/riepilogo.svg"};
+    const char* icons[] = {":/icons/trova.svg", ":/icons/buste.svg", ":/icons/trovadata.svg",
+                           ":/icons/copia.svg", ":/icons/riepilogo.svg"};
     for (int i = 0; i < 5; ++i) {
-        auto* icon = new Picture(QStringLiteral("icoFiltro%1").arg(i + 1), QString::fromLatin1(icons[i]), panAvvio);
+        auto* icon =
+            new Picture(QStringLiteral("icoFiltro%1").arg(i + 1), QString::fromLatin1(icons[i]), panAvvio);
         icon->setGeometry(19, 140 + i * 64, 28, 28);
     }
 
@@ -125,8 +129,7 @@ SearchScreen::SearchScreen(AppContext& ctx, QWidget* owner, const QString& objec
 
     for (int i = 0; i + 1 < m_filters.size(); ++i)
         setTabOrder(m_filters[i], m_filters[i + 1]);
-    if (!m_filters.isEmpty())
-        setTabOrder(m_filters.last(), btnAnnulla);
+    if (!m_filters.isEmpty()) setTabOrder(m_filters.last(), btnAnnulla);
     setTabOrder(btnAnnulla, btnCerca);
     setTabOrder(btnCerca, txtTrova);
     setTabOrder(txtTrova, btnTrova);
@@ -144,16 +147,14 @@ SearchScreen::SearchScreen(AppContext& ctx, QWidget* owner, const QString& objec
 QLineEdit* SearchScreen::filter(const QString& name) const
 {
     for (QLineEdit* e : m_filters) {
-        if (e->objectName() == name)
-            return e;
+        if (e->objectName() == name) return e;
     }
     return nullptr;
 }
 
 bool SearchScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == btnCerca && event->type() == QEvent::MouseButtonPress)
-        btnCercaMouseDown();
+    if (watched == btnCerca && event->type() == QEvent::MouseButtonPress) btnCercaMouseDown();
     return CardListScreen::eventFilter(watched, event);
 }
 
@@ -161,8 +162,7 @@ void SearchScreen::formShow()
 {
     setup().lastKey->clear();
     txtTrova->clear();
-    if (!m_filters.isEmpty())
-        m_filters.first()->setFocus(Qt::OtherFocusReason);
+    if (!m_filters.isEmpty()) m_filters.first()->setFocus(Qt::OtherFocusReason);
 }
 
 void SearchScreen::btnCercaMouseDown()
@@ -187,7 +187,8 @@ void SearchScreen::btnCercaClick()
         ArchiveFile file;
         file.open(setup().archivePath(), format.layout().recordSize());
         model()->clear();
-        collectLines(file, format, [&cardFilter](const char* r) { return cardFilter.accepts(r); }, entries);
+        collectLines(
+            file, format, [&cardFilter](const char* r) { return cardFilter.accepts(r); }, entries);
         file.close();
     } catch (const StorageError&) {
         failed = true;
@@ -207,9 +208,15 @@ void SearchScreen::btnCercaClick()
     txtTrova->setFocus(Qt::OtherFocusReason);
 }
 
-void SearchScreen::btnAnnullaClick() { reject(); }
+void SearchScreen::btnAnnullaClick()
+{
+    reject();
+}
 
-bool SearchScreen::mayLoad() const { return tag() == m_search.callerTag; }
+bool SearchScreen::mayLoad() const
+{
+    return tag() == m_search.callerTag;
+}
 
 void SearchScreen::formClose()
 {

@@ -13,7 +13,7 @@ struct FilterSpec {
 
 struct SearchSetup {
     ListScreenSetup list;
-    QString callerTag;          // the tag the opener writes into lblMemory
+    QString callerTag;           // the tag the opener writes into lblMemory
     QVector<FilterSpec> filters; // in tab order: even left, odd right, top to bottom
 };
 

@@ -15,8 +15,7 @@ struct Cursor {
     }
     bool take(char16_t c)
     {
-        if (peek() != c)
-            return false;
+        if (peek() != c) return false;
         ++at;
         return true;
     }
@@ -42,39 +41,29 @@ std::optional<QDate> parseSummaryDate(QStringView text, int currentYear)
     int day = 0, month = 0, year = 0, digits = 0;
 
     c.skipBlanks();
-    if (!c.number(day, digits))
-        return std::nullopt;
+    if (!c.number(day, digits)) return std::nullopt;
     c.skipBlanks();
-    if (!c.take(u'/'))
-        return std::nullopt;
+    if (!c.take(u'/')) return std::nullopt;
     c.skipBlanks();
-    if (!c.number(month, digits))
-        return std::nullopt;
+    if (!c.number(month, digits)) return std::nullopt;
     c.skipBlanks();
     if (c.atEnd()) {
         year = currentYear;
     } else {
-        if (!c.take(u'/'))
-            return std::nullopt;
+        if (!c.take(u'/')) return std::nullopt;
         c.skipBlanks();
-        if (!c.number(year, digits))
-            return std::nullopt;
+        if (!c.number(year, digits)) return std::nullopt;
         if (digits <= 2) {
             const int pivot = currentYear - 50;
             year += (pivot / 100) * 100;
-            if (year < pivot)
-                year += 100;
+            if (year < pivot) year += 100;
         }
         c.skipBlanks();
-        if (c.take(u'/'))
-            c.skipBlanks();
-        if (!c.atEnd())
-            return std::nullopt;
+        if (c.take(u'/')) c.skipBlanks();
+        if (!c.atEnd()) return std::nullopt;
     }
-    if (month < 1 || month > 12 || year < 1 || year > 9999)
-        return std::nullopt;
+    if (month < 1 || month > 12 || year < 1 || year > 9999) return std::nullopt;
     const QDate date(year, month, 1);
-    if (day < 1 || day > date.daysInMonth())
-        return std::nullopt;
+    if (day < 1 || day > date.daysInMonth()) return std::nullopt;
     return QDate(year, month, day);
 }

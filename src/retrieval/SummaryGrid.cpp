@@ -37,7 +37,10 @@ const SummaryGridModel::Column kColumnTable[SummaryGridModel::kColumns] = {
 
 constexpr int kFields = SummaryGridModel::kColumns - 1;
 
-std::uint64_t cellKey(int row, int column) { return (std::uint64_t(row) << 8) | std::uint64_t(column); }
+std::uint64_t cellKey(int row, int column)
+{
+    return (std::uint64_t(row) << 8) | std::uint64_t(column);
+}
 
 } // namespace
 
@@ -46,25 +49,27 @@ SummaryGridModel::SummaryGridModel(QObject* parent) : QAbstractTableModel(parent
     m_rows.resize(kDesignedRows);
 }
 
-const SummaryGridModel::Column& SummaryGridModel::column(int c) { return kColumnTable[c]; }
+const SummaryGridModel::Column& SummaryGridModel::column(int c)
+{
+    return kColumnTable[c];
+}
 
 int SummaryGridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
-int SummaryGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+int SummaryGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumns;
+}
 
 QString SummaryGridModel::cell(int row, int column) const
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= kColumns)
-        return {};
-    if (auto it = m_edits.constFind(cellKey(row, column)); it != m_edits.constEnd())
-        return *it;
-    if (m_designed)
-        return {};
-    if (column == 0)
-        return QString::number(row + 1);
+    if (row < 0 || row >= rowCount() || column < 0 || column >= kColumns) return {};
+    if (auto it = m_edits.constFind(cellKey(row, column)); it != m_edits.constEnd()) return *it;
+    if (m_designed) return {};
+    if (column == 0) return QString::number(row + 1);
     const QByteArray& packed = m_rows[static_cast<size_t>(row)];
     qsizetype at = 0;
     for (int f = 1; f < column; ++f)
@@ -74,19 +79,16 @@ QString SummaryGridModel::cell(int row, int column) const
 
 QVariant SummaryGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid())
-        return {};
+    if (!index.isValid()) return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole)
         return cell(index.row(), index.column());
-    if (role == Qt::BackgroundRole && index.column() == 0)
-        return QBrush(QColor(0xFFE4E4EAu));
+    if (role == Qt::BackgroundRole && index.column() == 0) return QBrush(QColor(0xFFE4E4EAu));
     return {};
 }
 
 bool SummaryGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || column(index.column()).readOnly)
-        return false;
+    if (!index.isValid() || role != Qt::EditRole || column(index.column()).readOnly) return false;
     m_edits.insert(cellKey(index.row(), index.column()), value.toString());
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
@@ -96,20 +98,16 @@ QVariant SummaryGridModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= kColumns)
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole)
-        return QString::fromUtf8(column(section).header);
-    if (role == Qt::SizeHintRole)
-        return QSize(column(section).width, kRowHeight);
+    if (role == Qt::DisplayRole) return QString::fromUtf8(column(section).header);
+    if (role == Qt::SizeHintRole) return QSize(column(section).width, kRowHeight);
     return {};
 }
 
 Qt::ItemFlags SummaryGridModel::flags(const QModelIndex& index) const
 {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!column(index.column()).readOnly)
-        f |= Qt::ItemIsEditable;
+    if (!column(index.column()).readOnly) f |= Qt::ItemIsEditable;
     return f;
 }
 
@@ -164,15 +162,13 @@ bool SummaryGridModel::listPeriod(const QString& path, QDate start, QDate end, i
                 ++left;
                 continue;
             }
-            if (start <= *day && *day <= end)
-                appendCard(record.constData());
+            if (start <= *day && *day <= end) appendCard(record.constData());
         }
         file.close();
     } catch (const StorageError&) {
         // The rows read so far stay.
     }
     endResetModel();
-    if (skipped)
-        *skipped = left;
+    if (skipped) *skipped = left;
     return true;
 }

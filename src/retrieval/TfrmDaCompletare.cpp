@@ -17,7 +17,8 @@ ListScreenSetup documentsPending(AppContext& ctx)
     s.lastKey = &TfrmDaCompletare::lastKey;
     s.archivePath = [&ctx] { return ctx.programFile(layouts::kDocumentsFile); };
     s.receiver = [&ctx]() -> RecordScreen* {
-        return ctx.screens ? qobject_cast<RecordScreen*>(static_cast<QWidget*>(ctx.screens->frmAltri)) : nullptr;
+        return ctx.screens ? qobject_cast<RecordScreen*>(static_cast<QWidget*>(ctx.screens->frmAltri))
+                           : nullptr;
     };
     return s;
 }

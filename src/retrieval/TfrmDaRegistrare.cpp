@@ -17,7 +17,8 @@ ListScreenSetup deedsPending(AppContext& ctx)
     s.lastKey = &TfrmDaRegistrare::lastKey;
     s.archivePath = [&ctx] { return ctx.programFile(layouts::kDeedsFile); };
     s.receiver = [&ctx]() -> RecordScreen* {
-        return ctx.screens ? qobject_cast<RecordScreen*>(static_cast<QWidget*>(ctx.screens->frmAtti)) : nullptr;
+        return ctx.screens ? qobject_cast<RecordScreen*>(static_cast<QWidget*>(ctx.screens->frmAtti))
+                           : nullptr;
     };
     return s;
 }

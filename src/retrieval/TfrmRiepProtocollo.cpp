@@ -49,7 +49,8 @@ TfrmRiepProtocollo::TfrmRiepProtocollo(AppContext& ctx, QWidget* owner)
     panContainer->setGeometry((953 - 924) / 2, (620 - 588) / 2, 924, 588);
     QWidget* pan = panContainer;
 
-    shpSfondo = new Shape(QStringLiteral("shpSfondo"), pan, QColor(0xFFFFFFFFu), QColor(), QColor(0xFFC9CFDAu), 4);
+    shpSfondo =
+        new Shape(QStringLiteral("shpSfondo"), pan, QColor(0xFFFFFFFFu), QColor(), QColor(0xFFC9CFDAu), 4);
     shpSfondo->setGeometry(8, 6, 908, 65);
     auto* icoBuste = new Picture(QStringLiteral("icoBuste"), QStringLiteral(":/icons/buste.svg"), pan);
     icoBuste->setGeometry(18, 14, 50, 50);
@@ -145,13 +146,15 @@ TfrmRiepProtocollo::TfrmRiepProtocollo(AppContext& ctx, QWidget* owner)
 
 QString TfrmRiepProtocollo::startMissingDay(const QString& start)
 {
-    return QStringLiteral("Attenzione: la data ") + start + QStringLiteral(" di inizio intervallo non esiste.") +
-           kBreak + QStringLiteral("Per poter visualizzare il riepilogo è necessario indicare una data valida.");
+    return QStringLiteral("Attenzione: la data ") + start +
+           QStringLiteral(" di inizio intervallo non esiste.") + kBreak +
+           QStringLiteral("Per poter visualizzare il riepilogo è necessario indicare una data valida.");
 }
 
 QString TfrmRiepProtocollo::endMissingDay(const QString& end)
 {
-    return QStringLiteral("Attenzione: la data ") + end + QStringLiteral(" di fine intervallo non esiste.") + kBreak +
+    return QStringLiteral("Attenzione: la data ") + end + QStringLiteral(" di fine intervallo non esiste.") +
+           kBreak +
            QStringLiteral("Per poter visualizzare il riepilogo è necessario indicare una data valida.");
 }
 
@@ -219,6 +222,12 @@ void TfrmRiepProtocollo::cmdEsportaClick()
     exportGrid(context(), this, SheetKind::Register, QStringLiteral("Protocollo Documenti"), *m_grid);
 }
 
-void TfrmRiepProtocollo::cmdGuidaClick() { TfrmGuida::showTopic(context(), this, guide::kSummary); }
+void TfrmRiepProtocollo::cmdGuidaClick()
+{
+    TfrmGuida::showTopic(context(), this, guide::kSummary);
+}
 
-void TfrmRiepProtocollo::cmdEsciClick() { reject(); }
+void TfrmRiepProtocollo::cmdEsciClick()
+{
+    reject();
+}

@@ -17,7 +17,8 @@ SearchSetup documentsSearch(AppContext& ctx)
     s.list.lastKey = &TfrmTrovaAltri::lastKey;
     s.list.archivePath = [&ctx] { return ctx.programFile(layouts::kDocumentsFile); };
     s.list.receiver = [&ctx]() -> RecordScreen* {
-        return ctx.screens ? qobject_cast<RecordScreen*>(static_cast<QWidget*>(ctx.screens->frmAltri)) : nullptr;
+        return ctx.screens ? qobject_cast<RecordScreen*>(static_cast<QWidget*>(ctx.screens->frmAltri))
+                           : nullptr;
     };
     s.callerTag = QStringLiteral("altri");
     s.filters = {
@@ -38,7 +39,7 @@ SearchSetup documentsSearch(AppContext& ctx)
 } // namespace
 
 TfrmTrovaAltri::TfrmTrovaAltri(AppContext& ctx, QWidget* owner)
-    : SearchScreen(ctx, owner, QStringLiteral("frmTrovaAltri"), QStringLiteral(" Trova documenti in archivio"),
-                   documentsSearch(ctx))
+    : SearchScreen(ctx, owner, QStringLiteral("frmTrovaAltri"),
+                   QStringLiteral(" Trova documenti in archivio"), documentsSearch(ctx))
 {
 }

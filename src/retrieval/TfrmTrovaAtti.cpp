@@ -17,7 +17,8 @@ SearchSetup deedsSearch(AppContext& ctx)
     s.list.lastKey = &TfrmTrovaAtti::lastKey;
     s.list.archivePath = [&ctx] { return ctx.programFile(layouts::kDeedsFile); };
     s.list.receiver = [&ctx]() -> RecordScreen* {
-        return ctx.screens ? qobject_cast<RecordScreen*>(static_cast<QWidget*>(ctx.screens->frmAtti)) : nullptr;
+        return ctx.screens ? qobject_cast<RecordScreen*>(static_cast<QWidget*>(ctx.screens->frmAtti))
+                           : nullptr;
     };
     s.callerTag = QStringLiteral("atti");
     s.filters = {
@@ -38,7 +39,7 @@ SearchSetup deedsSearch(AppContext& ctx)
 } // namespace
 
 TfrmTrovaAtti::TfrmTrovaAtti(AppContext& ctx, QWidget* owner)
-    : SearchScreen(ctx, owner, QStringLiteral("frmTrovaAtti"), QStringLiteral(" Trova atti e scritture in archivio"),
-                   deedsSearch(ctx))
+    : SearchScreen(ctx, owner, QStringLiteral("frmTrovaAtti"),
+                   QStringLiteral(" Trova atti e scritture in archivio"), deedsSearch(ctx))
 {
 }

@@ -22,7 +22,9 @@ SearchSetup registerSearch(AppContext& ctx)
         TfrmProtocollo* screen = ctx.screens ? ctx.screens->frmProtocollo : nullptr;
         return screen ? field::trimmed(screen->lblFile->text()) : QString();
     };
-    s.list.receiver = [&ctx]() -> RecordScreen* { return ctx.screens ? ctx.screens->frmProtocollo : nullptr; };
+    s.list.receiver = [&ctx]() -> RecordScreen* {
+        return ctx.screens ? ctx.screens->frmProtocollo : nullptr;
+    };
     s.callerTag = QStringLiteral("protocollo");
     s.filters = {
         {"txtNumero", "N. protocollo:", "txtNumero"},
@@ -42,7 +44,7 @@ SearchSetup registerSearch(AppContext& ctx)
 } // namespace
 
 TfrmTrovaProtocollo::TfrmTrovaProtocollo(AppContext& ctx, QWidget* owner)
-    : SearchScreen(ctx, owner, QStringLiteral("frmTrovaProtocollo"), QStringLiteral(" Trova documenti protocollati"),
-                   registerSearch(ctx))
+    : SearchScreen(ctx, owner, QStringLiteral("frmTrovaProtocollo"),
+                   QStringLiteral(" Trova documenti protocollati"), registerSearch(ctx))
 {
 }

@@ -30,8 +30,8 @@ constexpr Field numero{0, 16}, tipo{17, 20}, dataReg{38, 10}, ufficio{49, 50}, o
 namespace deed {
 constexpr int kSize = 3777;
 constexpr Field atto{0, 120}, tipologia{121, 50}, dataSti{223, 10}, codice{296, 50}, dataSca{398, 10},
-    oggetto{409, 250}, primo{660, 50}, codFisc01{773, 16}, secondo{790, 50}, codFisc02{903, 16}, note{1766, 250},
-    daRegistrare{2268, 2};
+    oggetto{409, 250}, primo{660, 50}, codFisc01{773, 16}, secondo{790, 50}, codFisc02{903, 16},
+    note{1766, 250}, daRegistrare{2268, 2};
 } // namespace deed
 
 namespace doc {
@@ -91,8 +91,7 @@ inline QByteArray join(const QList<Card>& cards)
 inline void writeFile(const QString& path, const QList<Card>& cards)
 {
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(join(cards));
+    if (f.open(QIODevice::WriteOnly)) f.write(join(cards));
 }
 
 } // namespace fixture

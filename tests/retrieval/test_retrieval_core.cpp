@@ -18,7 +18,10 @@ namespace {
 
 const QString kYes = QStringLiteral("S\u00EC");
 
-QString lineOf(const LineFormat& format, const Card& card) { return lines::text(format.build(card.bytes().constData())); }
+QString lineOf(const LineFormat& format, const Card& card)
+{
+    return lines::text(format.build(card.bytes().constData()));
+}
 
 bool accepts(const QList<FieldFilter>& filters, const Card& card)
 {
@@ -56,9 +59,10 @@ void RetrievalCore::registerLineHasFixedColumns()
                           QStringLiteral("Richiesta di rimborso spese di trasferta per il mese di dicembre"));
     c.set(reg::mittente, QStringLiteral("Comune di Forl\u00EC - Ufficio Tributi"))
         .set(reg::destinatario, QStringLiteral("Studio Rossi & Associati, Via Roma 1 "));
-    const QString expected = QStringLiteral("Prot. n. 12/2026         Data: 03/01/2026  Posta: In entrata  "
-                                            "Richiesta di rimborso spese di tras  Da: Comune di Forl\u00EC - Uffici"
-                                            "  A: Studio Rossi & Associati, Via Roma 1");
+    const QString expected =
+        QStringLiteral("Prot. n. 12/2026         Data: 03/01/2026  Posta: In entrata  "
+                       "Richiesta di rimborso spese di tras  Da: Comune di Forl\u00EC - Uffici"
+                       "  A: Studio Rossi & Associati, Via Roma 1");
     QCOMPARE(lineOf(lines::registerLine(), c), expected);
     // Everything before the tail is 132 characters, whatever the fields hold.
     const QString empty = lineOf(lines::registerLine(), Card(reg::kSize));
@@ -75,18 +79,22 @@ void RetrievalCore::deedsAndDocumentsLines()
         .set(deed::secondo, QStringLiteral("Giuseppina Verdi in Bianchi di Castelnuovo"))
         .set(deed::dataSca, QStringLiteral("31/01/2028"));
     // A cut column keeps the blank that falls at its edge.
-    QCOMPARE(lineOf(lines::deedsLine(), d),
-             QStringLiteral("Contratto di locazione ad uso abitativo   Data: 01/02/2024  Firma 1: Mario Rossi") +
-                 QString(17, u' ') + QStringLiteral("  Firma 2: Giuseppina Verdi in Bianchi   Scad. 31/01/2028"));
+    QCOMPARE(
+        lineOf(lines::deedsLine(), d),
+        QStringLiteral("Contratto di locazione ad uso abitativo   Data: 01/02/2024  Firma 1: Mario Rossi") +
+            QString(17, u' ') + QStringLiteral("  Firma 2: Giuseppina Verdi in Bianchi   Scad. 31/01/2028"));
 
     Card o(doc::kSize);
-    o.set(doc::documento, QStringLiteral("Verbale")).set(doc::dataPro, QStringLiteral("05/05/2025"))
-        .set(doc::produttore, QStringLiteral("ASL")).set(doc::destinatario, QStringLiteral("Condominio"))
+    o.set(doc::documento, QStringLiteral("Verbale"))
+        .set(doc::dataPro, QStringLiteral("05/05/2025"))
+        .set(doc::produttore, QStringLiteral("ASL"))
+        .set(doc::destinatario, QStringLiteral("Condominio"))
         .set(doc::protocollo, QStringLiteral("77/B"));
     const QString line = lineOf(lines::documentsLine(), o);
     QCOMPARE(line.size(), 140 + 4);
-    QCOMPARE(line, QStringLiteral("Verbale") + QString(33, u' ') + QStringLiteral("  Data: 05/05/2025  Da: ASL") +
-                       QString(27, u' ') + QStringLiteral("  A: Condominio") + QString(20, u' ') +
+    QCOMPARE(line, QStringLiteral("Verbale") + QString(33, u' ') +
+                       QStringLiteral("  Data: 05/05/2025  Da: ASL") + QString(27, u' ') +
+                       QStringLiteral("  A: Condominio") + QString(20, u' ') +
                        QStringLiteral("  Prot. n. 77/B"));
 }
 
@@ -96,21 +104,35 @@ void RetrievalCore::matching_data()
     QTest::addColumn<QString>("subject");
     QTest::addColumn<bool>("listed");
     // Only A to Z are folded.
-    QTest::newRow("capitals find small letters") << "COMUNE" << "Comune di Roma" << true;
-    QTest::newRow("small letters find capitals") << "comune di" << "COMUNE DI ROMA" << true;
-    QTest::newRow("accented capital not folded") << "CITT\u00C0" << "citt\u00E0 di Roma" << false;
-    QTest::newRow("accented small not folded") << "citt\u00E0" << "CITT\u00C0" << false;
-    QTest::newRow("same accented letter") << "Citt\u00E0" << "la citt\u00E0" << true;
+    QTest::newRow("capitals find small letters") << "COMUNE"
+                                                 << "Comune di Roma" << true;
+    QTest::newRow("small letters find capitals") << "comune di"
+                                                 << "COMUNE DI ROMA" << true;
+    QTest::newRow("accented capital not folded") << "CITT\u00C0"
+                                                 << "citt\u00E0 di Roma" << false;
+    QTest::newRow("accented small not folded") << "citt\u00E0"
+                                               << "CITT\u00C0" << false;
+    QTest::newRow("same accented letter") << "Citt\u00E0"
+                                          << "la citt\u00E0" << true;
     // A filter is used as typed.
-    QTest::newRow("trailing blank needs a blank") << "Roma " << "Comune di Roma" << false;
-    QTest::newRow("trailing blank followed") << "Roma " << "Roma capitale" << true;
-    QTest::newRow("leading blank as typed") << " di" << "Comune di Roma" << true;
-    QTest::newRow("one contiguous run") << "Comune Roma" << "Comune di Roma" << false;
-    QTest::newRow("month and year of a date") << "03/2024" << "12/03/2024" << true;
-    QTest::newRow("nothing in an empty field") << "a" << "" << false;
-    QTest::newRow("longer than the field") << "Comune di Roma e Lazio" << "Comune di Roma" << false;
-    QTest::newRow("not in the code page") << "\u0101" << "a" << false;
-    QTest::newRow("question mark as typed") << "?" << "perch\u00E9?" << true;
+    QTest::newRow("trailing blank needs a blank") << "Roma "
+                                                  << "Comune di Roma" << false;
+    QTest::newRow("trailing blank followed") << "Roma "
+                                             << "Roma capitale" << true;
+    QTest::newRow("leading blank as typed") << " di"
+                                            << "Comune di Roma" << true;
+    QTest::newRow("one contiguous run") << "Comune Roma"
+                                        << "Comune di Roma" << false;
+    QTest::newRow("month and year of a date") << "03/2024"
+                                              << "12/03/2024" << true;
+    QTest::newRow("nothing in an empty field") << "a"
+                                               << "" << false;
+    QTest::newRow("longer than the field") << "Comune di Roma e Lazio"
+                                           << "Comune di Roma" << false;
+    QTest::newRow("not in the code page") << "\u0101"
+                                          << "a" << false;
+    QTest::newRow("question mark as typed") << "?"
+                                            << "perch\u00E9?" << true;
 }
 
 void RetrievalCore::matching()
@@ -124,7 +146,8 @@ void RetrievalCore::matching()
 
 void RetrievalCore::everyFilledFilterMustMatch()
 {
-    Card c = registerCard(QStringLiteral("5/2026"), QStringLiteral("01/03/2026"), QStringLiteral("Fattura luce"));
+    Card c =
+        registerCard(QStringLiteral("5/2026"), QStringLiteral("01/03/2026"), QStringLiteral("Fattura luce"));
     c.set(reg::tipo, QStringLiteral("In uscita"));
     const FieldFilter number{QStringLiteral("txtNumero"), QStringLiteral("5/")};
     const FieldFilter type{QStringLiteral("optTipo"), QStringLiteral("USCITA")};
@@ -133,7 +156,9 @@ void RetrievalCore::everyFilledFilterMustMatch()
     QVERIFY(!accepts({number, wrongType}, c));
     QVERIFY(accepts({}, c));
     QVERIFY(accepts({{QStringLiteral("txtNote"), QString()}}, c));
-    QCOMPARE(CardFilter(layouts::mailRegister(), {number, type, {QStringLiteral("txtNote"), QString()}}).filledCount(), 2);
+    QCOMPARE(CardFilter(layouts::mailRegister(), {number, type, {QStringLiteral("txtNote"), QString()}})
+                 .filledCount(),
+             2);
 }
 
 void RetrievalCore::blankFilterLetsNothingThrough()
@@ -160,7 +185,8 @@ void RetrievalCore::listOrder_data()
     QTest::newRow("text order of numbers") << QStringList{"2", "10", "1"} << QStringList{"1", "10", "2"};
     QTest::newRow("blank and slash before digits")
         << QStringList{"10", "1/2026", "1", "100"} << QStringList{"1", "1/2026", "10", "100"};
-    QTest::newRow("small letters as capitals") << QStringList{"b", "A", "a2", "B1"} << QStringList{"A", "a2", "b", "B1"};
+    QTest::newRow("small letters as capitals")
+        << QStringList{"b", "A", "a2", "B1"} << QStringList{"A", "a2", "b", "B1"};
     QTest::newRow("accented after Z") << QStringList{"\u00C8", "Z", "e"} << QStringList{"e", "Z", "\u00C8"};
 }
 
@@ -170,7 +196,8 @@ void RetrievalCore::listOrder()
     QFETCH(QStringList, sorted);
     std::vector<ListEntry> entries;
     for (const QString& n : numbers)
-        entries.push_back({lines::registerLine().build(registerCard(n, "01/01/2026").bytes().constData()), 0});
+        entries.push_back(
+            {lines::registerLine().build(registerCard(n, "01/01/2026").bytes().constData()), 0});
     sortEntries(entries);
     QStringList got;
     for (const ListEntry& e : entries)
@@ -200,17 +227,16 @@ void RetrievalCore::quickFindWalksMatches()
         int expected; // -1: nothing found, selection unchanged
     };
     const Press presses[] = {
-        {"Alfa", 0}, {"Alfa", 2}, {"Alfa", 4}, {"Alfa", 0}, // walks the matches, round to the top
-        {"gamma", 3}, {"gamma", 3},                          // the only match stays selected
-        {"beta", 1},                                         // a new key starts from the top
-        {"zeta", -1}, {"", -1},                              // nothing holds them
-        {"alfadue", -1}, {"ALFA DUE", 2},                    // one contiguous run, any case
+        {"Alfa", 0},     {"Alfa", 2},     {"Alfa", 4}, {"Alfa", 0}, // walks the matches, round to the top
+        {"gamma", 3},    {"gamma", 3},                              // the only match stays selected
+        {"beta", 1},                                                // a new key starts from the top
+        {"zeta", -1},    {"", -1},                                  // nothing holds them
+        {"alfadue", -1}, {"ALFA DUE", 2},                           // one contiguous run, any case
     };
     for (const Press& p : presses) {
         const int found = quickFind(list.size(), at, selected, QString::fromLatin1(p.key), lastKey);
         QCOMPARE(found, p.expected);
-        if (found >= 0)
-            selected = found;
+        if (found >= 0) selected = found;
     }
     QCOMPARE(quickFind(0, at, 0, QStringLiteral("alfa"), lastKey), -1);
 }
@@ -242,7 +268,8 @@ void RetrievalCore::locateFallsBackWhenTheFileChanged()
     const QString path = dir.filePath(QStringLiteral("Atti.pro"));
     writeFile(path, {deedCard(QStringLiteral("Nuovo atto"), "No"), deedCard(QStringLiteral("Mutuo"), kYes),
                      deedCard(QStringLiteral("Mutuo"), "No"), deedCard(QStringLiteral("Altro"), "No")});
-    const QByteArray line = lines::deedsLine().build(deedCard(QStringLiteral("Mutuo"), kYes).bytes().constData());
+    const QByteArray line =
+        lines::deedsLine().build(deedCard(QStringLiteral("Mutuo"), kYes).bytes().constData());
     ArchiveFile file;
     file.open(path, deed::kSize);
     // Position 1 now holds another card, and position 9 is past the end: the
@@ -252,7 +279,8 @@ void RetrievalCore::locateFallsBackWhenTheFileChanged()
         QVERIFY(card);
         QCOMPARE(card->position, 3);
     }
-    const QByteArray missing = lines::deedsLine().build(deedCard(QStringLiteral("Nessuno"), "No").bytes().constData());
+    const QByteArray missing =
+        lines::deedsLine().build(deedCard(QStringLiteral("Nessuno"), "No").bytes().constData());
     QVERIFY(!locateCard(file, lines::deedsLine(), missing, 2));
     file.close();
 }

@@ -53,12 +53,10 @@ struct Program {
     // Opens a dialog as the register screen's button does (owned by the
     // register, with the register's caller tag where it takes one) and lets
     // `act` work it as a user would.
-    template <class T>
-    void open(const QString& tag, const std::function<void(T&)>& act)
+    template <class T> void open(const QString& tag, const std::function<void(T&)>& act)
     {
         T dialog(env.ctx, p);
-        if (!tag.isNull())
-            dialog.setTag(tag);
+        if (!tag.isNull()) dialog.setTag(tag);
         dialog.show();
         act(dialog);
     }
@@ -66,7 +64,10 @@ struct Program {
     {
         open<TfrmTrovaProtocollo>(QStringLiteral("protocollo"), act);
     }
-    void summary(const std::function<void(TfrmRiepProtocollo&)>& act) { open<TfrmRiepProtocollo>(QString(), act); }
+    void summary(const std::function<void(TfrmRiepProtocollo&)>& act)
+    {
+        open<TfrmRiepProtocollo>(QString(), act);
+    }
 
     TestEnvironment env;
     Screens* s = nullptr;
@@ -98,7 +99,10 @@ void quickFind(CardListScreen& screen, const QString& key)
     screen.btnTrova->click();
 }
 
-RecordScreen* recordScreen(QWidget* screen) { return qobject_cast<RecordScreen*>(screen); }
+RecordScreen* recordScreen(QWidget* screen)
+{
+    return qobject_cast<RecordScreen*>(screen);
+}
 
 // A subject that fills the column of the line, so that what follows it is cut.
 const QString kLongSubject = QStringLiteral("Richiesta di accesso agli atti del procedimento ");
@@ -132,7 +136,8 @@ void RetrievalScreens::registerSearchFindsQuickFindsAndLoads()
 {
     Card third = registerCard("3", "05/01/2026", "FATTURA acqua");
     third.set(reg::mittente, QStringLiteral("Acquedotto"));
-    Program app({registerCard("1", "02/01/2026", "Fattura luce"), registerCard("10", "03/01/2026", "Fattura gas"),
+    Program app({registerCard("1", "02/01/2026", "Fattura luce"),
+                 registerCard("10", "03/01/2026", "Fattura gas"),
                  registerCard("2", "04/01/2026", "Preventivo"), third});
     QStringList lines;
     QString found;
@@ -273,18 +278,21 @@ void RetrievalScreens::searchScreensLayout_data()
     QTest::addColumn<QStringList>("filters");
     QTest::addColumn<QString>("caption");
     QTest::newRow("register") << "TfrmTrovaProtocollo"
-                              << QStringList{"txtNumero", "txtTipologia", "txtDataReg", "txtOperatore",
-                                             "txtCategoria", "txtOggetto", "txtMittente", "txtDestinatario",
-                                             "txtRiferimenti", "txtNote"}
+                              << QStringList{"txtNumero",    "txtTipologia",    "txtDataReg",
+                                             "txtOperatore", "txtCategoria",    "txtOggetto",
+                                             "txtMittente",  "txtDestinatario", "txtRiferimenti",
+                                             "txtNote"}
                               << " Trova documenti protocollati";
     QTest::newRow("deeds") << "TfrmTrovaAtti"
-                           << QStringList{"txtAtto", "txtDataSti", "txtTipologia", "txtCodice", "txtPrimo",
-                                          "txtCodFisc01", "txtSecondo", "txtCodFisc02", "txtOggetto", "txtNote"}
+                           << QStringList{"txtAtto",    "txtDataSti",   "txtTipologia", "txtCodice",
+                                          "txtPrimo",   "txtCodFisc01", "txtSecondo",   "txtCodFisc02",
+                                          "txtOggetto", "txtNote"}
                            << " Trova atti e scritture in archivio";
     QTest::newRow("documents") << "TfrmTrovaAltri"
-                               << QStringList{"txtDocumento", "txtProtocollo", "txtProduttore", "txtDataPro",
-                                              "txtDestinatario", "txtOggetto", "txtTipo", "txtClassificazione",
-                                              "txtRiferimenti", "txtNote"}
+                               << QStringList{"txtDocumento", "txtProtocollo",      "txtProduttore",
+                                              "txtDataPro",   "txtDestinatario",    "txtOggetto",
+                                              "txtTipo",      "txtClassificazione", "txtRiferimenti",
+                                              "txtNote"}
                                << " Trova documenti in archivio";
 }
 
@@ -295,9 +303,12 @@ void RetrievalScreens::searchScreensLayout()
     QFETCH(QString, caption);
     TestEnvironment env;
     std::unique_ptr<SearchScreen> t;
-    if (screenClass == "TfrmTrovaProtocollo") t = std::make_unique<TfrmTrovaProtocollo>(env.ctx);
-    else if (screenClass == "TfrmTrovaAtti") t = std::make_unique<TfrmTrovaAtti>(env.ctx);
-    else t = std::make_unique<TfrmTrovaAltri>(env.ctx);
+    if (screenClass == "TfrmTrovaProtocollo")
+        t = std::make_unique<TfrmTrovaProtocollo>(env.ctx);
+    else if (screenClass == "TfrmTrovaAtti")
+        t = std::make_unique<TfrmTrovaAtti>(env.ctx);
+    else
+        t = std::make_unique<TfrmTrovaAltri>(env.ctx);
     QCOMPARE(t->windowTitle(), caption);
     QCOMPARE(t->size(), QSize(862, 560));
     QStringList names;
@@ -340,7 +351,8 @@ void RetrievalScreens::deedsSearchLoadsIntoTheDeedsScreen()
 {
     TestEnvironment env;
     Card pending = deedCard(QStringLiteral("Compravendita terreno"), kYes);
-    pending.set(deed::primo, QStringLiteral("Mario Rossi")).set(deed::codFisc01, QStringLiteral("RSSMRA80A01H501U"));
+    pending.set(deed::primo, QStringLiteral("Mario Rossi"))
+        .set(deed::codFisc01, QStringLiteral("RSSMRA80A01H501U"));
     writeFile(env.file("Atti.pro"), {deedCard("Locazione", "No"), pending});
     Screens& s = env.createScreens();
     RecordScreen* atti = recordScreen(s.frmAtti);
@@ -394,8 +406,10 @@ void RetrievalScreens::pendingListsListFlaggedCards()
         cards.append(deeds ? deedCard(names[i], flags[i]) : documentCard(names[i], flags[i]));
     writeFile(env.file(deeds ? "Atti.pro" : "Altri_Documenti.pro"), cards);
     std::unique_ptr<PendingListScreen> list;
-    if (deeds) list = std::make_unique<TfrmDaRegistrare>(env.ctx);
-    else list = std::make_unique<TfrmDaCompletare>(env.ctx);
+    if (deeds)
+        list = std::make_unique<TfrmDaRegistrare>(env.ctx);
+    else
+        list = std::make_unique<TfrmDaCompletare>(env.ctx);
     QCOMPARE(list->windowTitle(), deeds ? QStringLiteral(" Riepilogo atti e scritture da registrare")
                                         : QStringLiteral(" Riepilogo documenti da completare"));
     QCOMPARE(list->pendingPositions(), (QList<std::int64_t>{1, 2, 6}));
@@ -404,8 +418,10 @@ void RetrievalScreens::pendingListsListFlaggedCards()
         first.append(line.left(40).trimmed());
     QCOMPARE(first, (QStringList{"alfa", "Epsilon", "Zeta"}));
     QCOMPARE(list->lineTexts()[0].size(), deeds ? 144 : 140);
-    QCOMPARE(list->lstRecords->model()->data(list->lstRecords->model()->index(0, 0), Qt::FontRole)
-                 .value<QFont>().family(),
+    QCOMPARE(list->lstRecords->model()
+                 ->data(list->lstRecords->model()->index(0, 0), Qt::FontRole)
+                 .value<QFont>()
+                 .family(),
              QStringLiteral("Courier New"));
 
     list->show();
@@ -474,8 +490,10 @@ void RetrievalScreens::summaryChecksThePeriod()
              "Per poter visualizzare il riepilogo è necessario indicare una data valida.",
          ShownMessage::Plain, "txtDataFine"},
         {"02/03/2026 ", "1/3",
-         "Attenzione: la data di fine intervallo (1/3) non può essere anteriore a quella di inizio intervallo "
-         "(02/03/2026)." + breakNr +
+         "Attenzione: la data di fine intervallo (1/3) non può essere anteriore a quella di inizio "
+         "intervallo "
+         "(02/03/2026)." +
+             breakNr +
              "Per poter visualizzare il riepilogo è necessario indicare un intervallo di tempo valido.",
          ShownMessage::Plain, ""},
     };
@@ -483,7 +501,8 @@ void RetrievalScreens::summaryChecksThePeriod()
         QCOMPARE(r.txtDataInizio->text(), QString());
         QCOMPARE(r.txtDataFine->text(), QStringLiteral("12/12/2026"));
         QCOMPARE(r.focusWidget(), r.txtDataInizio);
-        QCOMPARE(r.panInfo->text(), QStringLiteral("Riepilogo documenti protocollati in un intervallo di tempo."));
+        QCOMPARE(r.panInfo->text(),
+                 QStringLiteral("Riepilogo documenti protocollati in un intervallo di tempo."));
         QCOMPARE(r.txtDataInizio->maxLength(), 10);
         QCOMPARE(unnamedControls(&r), QStringList());
         for (const Check& c : checks) {
