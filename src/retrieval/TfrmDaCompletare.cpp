@@ -1,13 +1,33 @@
 #include "TfrmDaCompletare.h"
 
-#include "retrieval/PendingScan.h"
-#include "storage/RecordLayout.h"
+#include "screens/RecordScreen.h"
+#include "screens/TfrmAltri.h"
+#include "shell/Screens.h"
+
+QString TfrmDaCompletare::lastKey;
+
+namespace {
+
+ListScreenSetup documentsPending(AppContext& ctx)
+{
+    ListScreenSetup s;
+    s.screenClass = QStringLiteral("TfrmDaCompletare");
+    s.printTitle = QStringLiteral("Riepilogo documenti da completare");
+    s.format = &lines::documentsLine();
+    s.lastKey = &TfrmDaCompletare::lastKey;
+    s.archivePath = [&ctx] { return ctx.programFile(layouts::kDocumentsFile); };
+    s.receiver = [&ctx]() -> RecordScreen* {
+        return ctx.screens ? qobject_cast<RecordScreen*>(static_cast<QWidget*>(ctx.screens->frmAltri))
+                           : nullptr;
+    };
+    return s;
+}
+
+} // namespace
 
 TfrmDaCompletare::TfrmDaCompletare(AppContext& ctx, QWidget* owner)
-    : Dialog(ctx, owner, QStringLiteral("frmDaCompletare"), QStringLiteral(" Riepilogo documenti da completare"), QSize(862, 560))
+    : PendingListScreen(ctx, owner, QStringLiteral("frmDaCompletare"),
+                        QStringLiteral(" Riepilogo documenti da completare"), documentsPending(ctx),
+                        QStringLiteral("chkDaCompletare"))
 {
-    formats::apply();
-    // The list is filled at creation, so every start reads the whole archive
-    // and leaves it in the program folder, empty when it was missing.
-    m_pending = scanPending(ctx.programFile(layouts::kDocumentsFile), layouts::documents(), QStringLiteral("chkDaCompletare"));
 }

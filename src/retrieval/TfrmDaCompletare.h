@@ -1,19 +1,12 @@
 #pragma once
 
-#include "shell/WindowKinds.h"
+#include "PendingListScreen.h"
 
-#include <QList>
-
-#include <cstdint>
-
-class TfrmDaCompletare final : public Dialog {
+class TfrmDaCompletare final : public PendingListScreen {
     Q_OBJECT
 public:
     explicit TfrmDaCompletare(AppContext& ctx, QWidget* owner = nullptr);
 
-    // Positions of the pending cards found when the screen was created.
-    const QList<std::int64_t>& pendingPositions() const { return m_pending; }
-
-private:
-    QList<std::int64_t> m_pending;
+    // The last quick-find key of every screen of this class.
+    static QString lastKey;
 };

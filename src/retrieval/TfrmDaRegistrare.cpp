@@ -1,13 +1,33 @@
 #include "TfrmDaRegistrare.h"
 
-#include "retrieval/PendingScan.h"
-#include "storage/RecordLayout.h"
+#include "screens/RecordScreen.h"
+#include "screens/TfrmAtti.h"
+#include "shell/Screens.h"
+
+QString TfrmDaRegistrare::lastKey;
+
+namespace {
+
+ListScreenSetup deedsPending(AppContext& ctx)
+{
+    ListScreenSetup s;
+    s.screenClass = QStringLiteral("TfrmDaRegistrare");
+    s.printTitle = QStringLiteral("Riepilogo atti e scritture da registrare");
+    s.format = &lines::deedsLine();
+    s.lastKey = &TfrmDaRegistrare::lastKey;
+    s.archivePath = [&ctx] { return ctx.programFile(layouts::kDeedsFile); };
+    s.receiver = [&ctx]() -> RecordScreen* {
+        return ctx.screens ? qobject_cast<RecordScreen*>(static_cast<QWidget*>(ctx.screens->frmAtti))
+                           : nullptr;
+    };
+    return s;
+}
+
+} // namespace
 
 TfrmDaRegistrare::TfrmDaRegistrare(AppContext& ctx, QWidget* owner)
-    : Dialog(ctx, owner, QStringLiteral("frmDaRegistrare"), QStringLiteral(" Riepilogo atti e scritture da registrare"), QSize(862, 560))
+    : PendingListScreen(ctx, owner, QStringLiteral("frmDaRegistrare"),
+                        QStringLiteral(" Riepilogo atti e scritture da registrare"), deedsPending(ctx),
+                        QStringLiteral("chkDaRegistrare"))
 {
-    formats::apply();
-    // The list is filled at creation, so every start reads the whole archive
-    // and leaves it in the program folder, empty when it was missing.
-    m_pending = scanPending(ctx.programFile(layouts::kDeedsFile), layouts::deeds(), QStringLiteral("chkDaRegistrare"));
 }

@@ -1,6 +1,45 @@
 #include "TfrmTrovaAtti.h"
 
+#include "screens/RecordScreen.h"
+#include "screens/TfrmAtti.h"
+#include "shell/Screens.h"
+
+QString TfrmTrovaAtti::lastKey;
+
+namespace {
+
+SearchSetup deedsSearch(AppContext& ctx)
+{
+    SearchSetup s;
+    s.list.screenClass = QStringLiteral("TfrmTrovaAtti");
+    s.list.printTitle = QStringLiteral("Riepilogo atti e scritture");
+    s.list.format = &lines::deedsLine();
+    s.list.lastKey = &TfrmTrovaAtti::lastKey;
+    s.list.archivePath = [&ctx] { return ctx.programFile(layouts::kDeedsFile); };
+    s.list.receiver = [&ctx]() -> RecordScreen* {
+        return ctx.screens ? qobject_cast<RecordScreen*>(static_cast<QWidget*>(ctx.screens->frmAtti))
+                           : nullptr;
+    };
+    s.callerTag = QStringLiteral("atti");
+    s.filters = {
+        {"txtAtto", "Atto o scrittura:", "txtAtto"},
+        {"txtDataSti", "Data stipula (gg/mm/aaaa):", "txtDataSti"},
+        {"txtTipologia", "Tipologia:", "txtTipologia"},
+        {"txtCodice", "Codice identificativo:", "txtCodice"},
+        {"txtPrimo", "Primo firmatario:", "txtPrimo"},
+        {"txtCodFisc01", "Codice fiscale primo firmatario:", "txtCodFisc01"},
+        {"txtSecondo", "Secondo firmatario:", "txtSecondo"},
+        {"txtCodFisc02", "Codice fiscale secondo firmatario:", "txtCodFisc02"},
+        {"txtOggetto", "Oggetto:", "txtOggetto"},
+        {"txtNote", "Note:", "txtNote"},
+    };
+    return s;
+}
+
+} // namespace
+
 TfrmTrovaAtti::TfrmTrovaAtti(AppContext& ctx, QWidget* owner)
-    : Dialog(ctx, owner, QStringLiteral("frmTrovaAtti"), QString::fromUtf8(" Trova atti e scritture in archivio"), QSize(862, 560))
+    : SearchScreen(ctx, owner, QStringLiteral("frmTrovaAtti"),
+                   QStringLiteral(" Trova atti e scritture in archivio"), deedsSearch(ctx))
 {
 }

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "shell/WindowKinds.h"
+#include "SearchScreen.h"
 
-class TfrmTrovaAtti final : public Dialog {
+class TfrmTrovaAtti final : public SearchScreen {
     Q_OBJECT
 public:
     explicit TfrmTrovaAtti(AppContext& ctx, QWidget* owner = nullptr);
+
+    // The last quick-find key of every screen of this class.
+    static QString lastKey;
 };

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "shell/WindowKinds.h"
+#include "SearchScreen.h"
 
-class TfrmTrovaProtocollo final : public Dialog {
+class TfrmTrovaProtocollo final : public SearchScreen {
     Q_OBJECT
 public:
     explicit TfrmTrovaProtocollo(AppContext& ctx, QWidget* owner = nullptr);
+
+    // The last quick-find key of every screen of this class.
+    static QString lastKey;
 };

@@ -1,0 +1,180 @@
+#include "CardLines.h"
+
+#include "storage/Win1252.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+LineFormat::LineFormat(const RecordLayout& layout, QVector<LinePiece> pieces)
+    : m_layout(&layout), m_pieces(std::move(pieces))
+{
+}
+
+QByteArray LineFormat::build(const char* record) const
+{
+    QByteArray line;
+    line.reserve(160);
+    for (const LinePiece& p : m_pieces) {
+        if (p.literal) {
+            line.append(p.literal);
+            continue;
+        }
+        const char* src = record + m_layout->offset(p.field);
+        const int width = m_layout->field(p.field).width;
+        const auto* text = reinterpret_cast<const unsigned char*>(src + 1);
+        int length = std::min<int>(static_cast<unsigned char>(src[0]), width);
+        int begin = 0;
+        while (begin < length && text[begin] <= 0x20)
+            ++begin;
+        while (length > begin && text[length - 1] <= 0x20)
+            --length;
+        const int size = length - begin;
+        if (p.width == 0) {
+            line.append(src + 1 + begin, size);
+        } else {
+            const int kept = std::min(size, p.width);
+            line.append(src + 1 + begin, kept);
+            line.append(p.width - kept, ' ');
+        }
+    }
+    return line;
+}
+
+namespace lines {
+namespace {
+
+LinePiece lit(const char* text)
+{
+    return LinePiece{text, -1, 0};
+}
+
+LinePiece col(const RecordLayout& layout, const char* control, int width)
+{
+    return LinePiece{nullptr, layout.indexOf(QString::fromLatin1(control)), width};
+}
+
+// Sort weight of each byte: its UTF-16 code, a to z turned into A to Z.
+const std::array<char16_t, 256>& weights()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            char16_t c = win1252::toUnicode(static_cast<unsigned char>(b));
+            if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+            t[b] = c;
+        }
+        return t;
+    }();
+    return table;
+}
+
+inline unsigned char fold(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
+
+} // namespace
+
+const LineFormat& registerLine()
+{
+    static const LineFormat format = [] {
+        const RecordLayout& l = layouts::mailRegister();
+        return LineFormat(l, {lit("Prot. n. "), col(l, "txtNumero", 14), lit("  Data: "),
+                              col(l, "txtDataReg", 10), lit("  Posta: "), col(l, "optTipo", 10), lit("  "),
+                              col(l, "txtOggetto", 35), lit("  Da: "), col(l, "txtMittente", 24),
+                              lit("  A: "), col(l, "txtDestinatario", 0)});
+    }();
+    return format;
+}
+
+const LineFormat& deedsLine()
+{
+    static const LineFormat format = [] {
+        const RecordLayout& l = layouts::deeds();
+        return LineFormat(l, {col(l, "txtAtto", 40), lit("  Data: "), col(l, "txtDataSti", 10),
+                              lit("  Firma 1: "), col(l, "txtPrimo", 28), lit("  Firma 2: "),
+                              col(l, "txtSecondo", 28), lit("  Scad. "), col(l, "txtDataSca", 0)});
+    }();
+    return format;
+}
+
+const LineFormat& documentsLine()
+{
+    static const LineFormat format = [] {
+        const RecordLayout& l = layouts::documents();
+        return LineFormat(l, {col(l, "txtDocumento", 40), lit("  Data: "), col(l, "txtDataPro", 10),
+                              lit("  Da: "), col(l, "txtProduttore", 30), lit("  A: "),
+                              col(l, "txtDestinatario", 30), lit("  Prot. n. "), col(l, "txtProtocollo", 0)});
+    }();
+    return format;
+}
+
+QString text(const QByteArray& line)
+{
+    return win1252::decode(line);
+}
+
+QByteArray trimmed(const QByteArray& line)
+{
+    qsizetype begin = 0;
+    qsizetype end = line.size();
+    while (begin < end && static_cast<unsigned char>(line[begin]) <= 0x20)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(line[end - 1]) <= 0x20)
+        --end;
+    return line.mid(begin, end - begin);
+}
+
+bool before(const QByteArray& a, const QByteArray& b)
+{
+    const auto& w = weights();
+    const qsizetype n = std::min(a.size(), b.size());
+    const auto* pa = reinterpret_cast<const unsigned char*>(a.constData());
+    const auto* pb = reinterpret_cast<const unsigned char*>(b.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (pa[i] != pb[i]) {
+            const char16_t wa = w[pa[i]];
+            const char16_t wb = w[pb[i]];
+            if (wa != wb) return wa < wb;
+        }
+    }
+    return a.size() < b.size();
+}
+
+bool containsFolded(const char* hay, qsizetype hayLength, const QByteArray& needle)
+{
+    const qsizetype n = needle.size();
+    if (n == 0 || n > hayLength) return false;
+    const auto* h = reinterpret_cast<const unsigned char*>(hay);
+    const auto* k = reinterpret_cast<const unsigned char*>(needle.constData());
+    const unsigned char first = k[0];
+    for (qsizetype i = 0; i + n <= hayLength; ++i) {
+        if (fold(h[i]) != first) continue;
+        qsizetype j = 1;
+        while (j < n && fold(h[i + j]) == k[j])
+            ++j;
+        if (j == n) return true;
+    }
+    return false;
+}
+
+std::optional<QByteArray> foldedKey(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const unsigned char b = win1252::fromUnicode(c.unicode());
+        if (b == '?' && c != u'?') return std::nullopt;
+        out.append(static_cast<char>(fold(b)));
+    }
+    return out;
+}
+
+} // namespace lines
+
+void sortEntries(std::vector<ListEntry>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ListEntry& a, const ListEntry& b) { return lines::before(a.line, b.line); });
+}

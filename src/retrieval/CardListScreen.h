@@ -1,0 +1,87 @@
+#pragma once
+
+#include "CardLines.h"
+#include "shell/WindowKinds.h"
+
+#include <functional>
+
+class CardListModel;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class RecordScreen;
+class Shape;
+
+// What tells one list screen from another.
+struct ListScreenSetup {
+    QString screenClass;                     // names the screen's convention table
+    QString printTitle;                      // title of the printed list
+    const LineFormat* format = nullptr;      // line of a card; also gives the layout
+    QString* lastKey = nullptr;              // the class's last quick-find key
+    std::function<QString()> archivePath;    // the archive the list was read from
+    std::function<RecordScreen*()> receiver; // the record screen that takes a picked card
+};
+
+// The list of cards shared by the search screens and the pending lists: a
+// sorted list of fixed-column lines in its panel `panContainer`, a quick find
+// that walks the lines holding a key, printing, and a double click (or Enter)
+// that loads the card of a line into its record screen and closes.
+class CardListScreen : public Dialog {
+    Q_OBJECT
+public:
+    QWidget* panContainer = nullptr;
+    QLabel* lblRigo01 = nullptr;
+    QLabel* lblRigo02 = nullptr;
+    QLabel* lblRigo03 = nullptr;
+    QLineEdit* txtTrova = nullptr;
+    QPushButton* btnTrova = nullptr;
+    QListView* lstRecords = nullptr;
+    QPushButton* btnChiudi = nullptr;
+    QPushButton* btnStampa = nullptr;
+
+    CardListModel* model() const { return m_model; }
+    // The text of every line, in list order.
+    QStringList lineTexts() const;
+    // The text of the selected line, or "" when none is selected.
+    QString selectedLine() const;
+    int selectedRow() const;
+
+    void btnTrovaClick();
+    void lstRecordsDblClick();
+    void btnStampaClick();
+    void btnChiudiClick();
+
+    static inline const QString kEmptyList =
+        QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.");
+    static constexpr int kPanelWidth = 833;
+    static constexpr int kPanelHeight = 529;
+
+protected:
+    CardListScreen(AppContext& ctx, QWidget* owner, const QString& objectName, const QString& caption,
+                   ListScreenSetup setup);
+
+    const ListScreenSetup& setup() const { return m_setup; }
+
+    // A panel of the window, centred, on its own light surface.
+    QWidget* makePanel(const char* name);
+    // The decorative strip across the top of a panel.
+    void addLogoStrip(QWidget* panel);
+    // Wires the screen's convention table; call once every control exists.
+    void installConventions();
+
+    // Replaces the lines of the list (sorted into list order).
+    void setEntries(std::vector<ListEntry> entries);
+    // Whether a picked card may be copied into the record screen.
+    virtual bool mayLoad() const { return true; }
+    // FormClose: runs whenever the screen closes.
+    virtual void formClose();
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void select(int row);
+
+private:
+    ListScreenSetup m_setup;
+    CardListModel* m_model = nullptr;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QDate>
+#include <QStringView>
+
+#include <optional>
+
+// A date typed by hand in the register summary, or a registration date read
+// from a card: day, month and year separated by "/", with blanks allowed
+// before each number, before each "/" and at the end. Without a year the
+// current year is meant; a year of one or two digits is taken in the century
+// window that ends 49 years after `currentYear`. The day must exist.
+std::optional<QDate> parseSummaryDate(QStringView text, int currentYear);

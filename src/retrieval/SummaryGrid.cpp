@@ -1,0 +1,174 @@
+#include "SummaryGrid.h"
+
+#include "SummaryDate.h"
+#include "storage/ArchiveFile.h"
+#include "storage/FieldCodec.h"
+#include "storage/RecordLayout.h"
+#include "storage/StorageError.h"
+#include "storage/Win1252.h"
+
+#include <QBrush>
+
+#include <algorithm>
+
+namespace {
+
+const SummaryGridModel::Column kColumnTable[SummaryGridModel::kColumns] = {
+    {"colNum", "N.", 60, true},
+    {"colNumero", "N. protocollo", 180, false},
+    {"colTipologia", "Tipologia posta", 250, false},
+    {"colDataReg", "Data registrazione", 150, true},
+    {"colUfficio", "Ufficio", 250, true},
+    {"colOperatore", "Operatore", 250, true},
+    {"colCategoria", "Categoria", 250, true},
+    {"colCollocazione", "Collocazione documento cartaceo", 300, false},
+    {"colOggetto", "Oggetto", 300, false},
+    {"colDataSpe", "Data spedizione", 180, false},
+    {"colDataRic", "Data ricezione", 180, false},
+    {"colFormato", "Formato", 250, false},
+    {"colPagine", "N. pagine", 180, false},
+    {"colRiferimenti", "Riferimenti", 300, false},
+    {"colNote", "Note", 350, false},
+    {"colMittente", "Mittente", 250, false},
+    {"colRecapitoMit", "Recapito mittente", 250, false},
+    {"colDestinatario", "Destinatario", 250, false},
+    {"colRecapitoDes", "Recapito destinatario", 250, false},
+};
+
+constexpr int kFields = SummaryGridModel::kColumns - 1;
+
+std::uint64_t cellKey(int row, int column)
+{
+    return (std::uint64_t(row) << 8) | std::uint64_t(column);
+}
+
+} // namespace
+
+SummaryGridModel::SummaryGridModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    m_rows.resize(kDesignedRows);
+}
+
+const SummaryGridModel::Column& SummaryGridModel::column(int c)
+{
+    return kColumnTable[c];
+}
+
+int SummaryGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int SummaryGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QString SummaryGridModel::cell(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= kColumns) return {};
+    if (auto it = m_edits.constFind(cellKey(row, column)); it != m_edits.constEnd()) return *it;
+    if (m_designed) return {};
+    if (column == 0) return QString::number(row + 1);
+    const QByteArray& packed = m_rows[static_cast<size_t>(row)];
+    qsizetype at = 0;
+    for (int f = 1; f < column; ++f)
+        at += 1 + static_cast<unsigned char>(packed[at]);
+    return win1252::decode(packed.constData() + at + 1, static_cast<unsigned char>(packed[at]));
+}
+
+QVariant SummaryGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole)
+        return cell(index.row(), index.column());
+    if (role == Qt::BackgroundRole && index.column() == 0) return QBrush(QColor(0xFFE4E4EAu));
+    return {};
+}
+
+bool SummaryGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || column(index.column()).readOnly) return false;
+    m_edits.insert(cellKey(index.row(), index.column()), value.toString());
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+QVariant SummaryGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole) return QString::fromUtf8(column(section).header);
+    if (role == Qt::SizeHintRole) return QSize(column(section).width, kRowHeight);
+    return {};
+}
+
+Qt::ItemFlags SummaryGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!column(index.column()).readOnly) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void SummaryGridModel::appendCard(const char* record)
+{
+    const RecordLayout& layout = layouts::mailRegister();
+    QByteArray packed;
+    packed.reserve(kFields + 256);
+    for (int f = 0; f < kFields; ++f) {
+        const char* src = record + layout.offset(f);
+        const auto* text = reinterpret_cast<const unsigned char*>(src + 1);
+        int length = std::min<int>(static_cast<unsigned char>(src[0]), layout.field(f).width);
+        int begin = 0;
+        while (begin < length && text[begin] <= 0x20)
+            ++begin;
+        while (length > begin && text[length - 1] <= 0x20)
+            --length;
+        packed.append(static_cast<char>(length - begin));
+        packed.append(src + 1 + begin, length - begin);
+    }
+    m_rows.push_back(std::move(packed));
+}
+
+bool SummaryGridModel::listPeriod(const QString& path, QDate start, QDate end, int currentYear, int* skipped)
+{
+    const RecordLayout& layout = layouts::mailRegister();
+    const int dateOffset = layout.offset(layout.indexOf(QStringLiteral("txtDataReg")));
+    const int dateWidth = layout.field(layout.indexOf(QStringLiteral("txtDataReg"))).width;
+    int left = 0;
+    ArchiveFile file;
+    try {
+        file.open(path, layout.recordSize());
+        if (file.count() == 0) {
+            file.close();
+            return false;
+        }
+    } catch (const StorageError&) {
+        return false;
+    }
+
+    beginResetModel();
+    m_rows.clear();
+    m_edits.clear();
+    m_designed = false;
+    try {
+        QByteArray record;
+        while (!file.atEnd()) {
+            file.readNext(record);
+            const QString raw = field::loadRaw(record.constData() + dateOffset, dateWidth);
+            const std::optional<QDate> day = parseSummaryDate(raw, currentYear);
+            if (!day) {
+                ++left;
+                continue;
+            }
+            if (start <= *day && *day <= end) appendCard(record.constData());
+        }
+        file.close();
+    } catch (const StorageError&) {
+        // The rows read so far stay.
+    }
+    endResetModel();
+    if (skipped) *skipped = left;
+    return true;
+}

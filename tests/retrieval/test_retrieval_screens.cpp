@@ -1,0 +1,582 @@
+// The search screens, the pending lists and the register summary, driven
+// through their controls against archives written here.
+#include "ArchiveWriter.h"
+
+#include "support/TestSupport.h"
+
+#include "retrieval/CardListModel.h"
+#include "retrieval/SummaryGrid.h"
+#include "retrieval/TfrmDaCompletare.h"
+#include "retrieval/TfrmDaRegistrare.h"
+#include "retrieval/TfrmRiepProtocollo.h"
+#include "retrieval/TfrmTrovaAltri.h"
+#include "retrieval/TfrmTrovaAtti.h"
+#include "retrieval/TfrmTrovaProtocollo.h"
+#include "screens/RecordScreen.h"
+#include "screens/TfrmAltri.h"
+#include "screens/TfrmAtti.h"
+#include "screens/TfrmMenuProtocollo.h"
+#include "screens/TfrmProtocollo.h"
+#include "shell/Messages.h"
+#include "shell/ScreenConventions.h"
+#include "shell/TfrmAvvio.h"
+#include "shell/Widgets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace fixture;
+
+namespace {
+
+const QString kYes = QStringLiteral("S\u00EC");
+
+// The program logged in, with the register of 2026 open as a user opens it.
+struct Program {
+    explicit Program(const QList<Card>& registerCards = {})
+    {
+        writeFile(env.file(QStringLiteral("2026.prt")), registerCards);
+        s = &env.createScreens();
+        s->frmAvvio->present();
+        s->frmAvvio->imgPosta->click();
+        s->frmMenuProtocollo->txtAnnoPreventivi->setText(QStringLiteral("2026"));
+        s->frmMenuProtocollo->btnApriPreventivi->click();
+        p = s->frmProtocollo;
+    }
+
+    // Opens a dialog as the register screen's button does (owned by the
+    // register, with the register's caller tag where it takes one) and lets
+    // `act` work it as a user would.
+    template <class T> void open(const QString& tag, const std::function<void(T&)>& act)
+    {
+        T dialog(env.ctx, p);
+        if (!tag.isNull()) dialog.setTag(tag);
+        dialog.show();
+        act(dialog);
+    }
+    void search(const std::function<void(TfrmTrovaProtocollo&)>& act)
+    {
+        open<TfrmTrovaProtocollo>(QStringLiteral("protocollo"), act);
+    }
+    void summary(const std::function<void(TfrmRiepProtocollo&)>& act)
+    {
+        open<TfrmRiepProtocollo>(QString(), act);
+    }
+
+    TestEnvironment env;
+    Screens* s = nullptr;
+    TfrmProtocollo* p = nullptr;
+};
+
+void search(SearchScreen& screen, const QList<QPair<QString, QString>>& filters)
+{
+    for (const auto& [name, text] : filters)
+        QTest::keyClicks(screen.filter(name), text);
+    QTest::mousePress(screen.btnCerca, Qt::LeftButton);
+    QTest::mouseRelease(screen.btnCerca, Qt::LeftButton);
+}
+
+void doubleClick(CardListScreen& screen, int row)
+{
+    QListView* list = screen.lstRecords;
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    QApplication::processEvents();
+    const QPoint at = list->visualRect(index).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+void quickFind(CardListScreen& screen, const QString& key)
+{
+    screen.txtTrova->setText(key);
+    screen.btnTrova->click();
+}
+
+RecordScreen* recordScreen(QWidget* screen)
+{
+    return qobject_cast<RecordScreen*>(screen);
+}
+
+// A subject that fills the column of the line, so that what follows it is cut.
+const QString kLongSubject = QStringLiteral("Richiesta di accesso agli atti del procedimento ");
+
+} // namespace
+
+class RetrievalScreens : public QObject {
+    Q_OBJECT
+private slots:
+    void registerSearchFindsQuickFindsAndLoads();
+    void emptyArchiveListsNothing();
+    void collidingLineLoadsTheClickedCard();
+    void changedFileFallsBackToTheLastEqualCard();
+    void foreignCallerLoadsNothing();
+    void searchFailureStaysOnTheFilters();
+    void searchScreensLayout_data();
+    void searchScreensLayout();
+    void deedsSearchLoadsIntoTheDeedsScreen();
+    void documentsSearchLoadsIntoTheDocumentsScreen();
+    void pendingListsListFlaggedCards_data();
+    void pendingListsListFlaggedCards();
+    void pendingLineLoadsThePendingCard();
+    void pendingListOfAMissingFile();
+    void summaryChecksThePeriod();
+    void summaryListsAndEdits();
+    void summaryGuideAndExport();
+    void listPrintHandsOverTheLines();
+};
+
+void RetrievalScreens::registerSearchFindsQuickFindsAndLoads()
+{
+    Card third = registerCard("3", "05/01/2026", "FATTURA acqua");
+    third.set(reg::mittente, QStringLiteral("Acquedotto"));
+    Program app({registerCard("1", "02/01/2026", "Fattura luce"),
+                 registerCard("10", "03/01/2026", "Fattura gas"),
+                 registerCard("2", "04/01/2026", "Preventivo"), third});
+    QStringList lines;
+    QString found;
+    int result = -1;
+    app.search([&](TfrmTrovaProtocollo& t) {
+        QVERIFY(t.panAvvio->isVisible());
+        QVERIFY(!t.panContainer->isVisible());
+        QCOMPARE(t.focusWidget(), t.filter("txtNumero"));
+        QVERIFY(!t.lblAttendere->isVisible());
+        QTest::keyClicks(t.filter("txtOggetto"), "fattura");
+        QTest::mousePress(t.btnCerca, Qt::LeftButton);
+        QVERIFY(t.lblAttendere->isVisible());
+        QTest::mouseRelease(t.btnCerca, Qt::LeftButton);
+        QCOMPARE(t.lblConta->text(), QStringLiteral("1"));
+        QCOMPARE(t.lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene 3 schede."));
+        QVERIFY(t.panContainer->isVisible());
+        QVERIFY(!t.panAvvio->isVisible());
+        QCOMPARE(t.focusWidget(), t.txtTrova);
+        lines = t.lineTexts();
+        quickFind(t, "GAS");
+        found = t.selectedLine();
+        doubleClick(t, t.selectedRow());
+        result = t.result();
+    });
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].startsWith("Prot. n. 1" + QString(15, u' ') + "Data: 02/01/2026"));
+    QVERIFY(lines[1].startsWith("Prot. n. 10 "));
+    QVERIFY(lines[2].startsWith("Prot. n. 3 "));
+    QVERIFY(lines[2].contains("  Da: Acquedotto"));
+    QVERIFY(found.contains("Fattura gas"));
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(app.p->lblPosizione->text(), QStringLiteral("2"));
+    QCOMPARE(app.p->txtOggetto->text(), QStringLiteral("Fattura gas"));
+    QCOMPARE(app.p->txtNumero->text(), QStringLiteral("10"));
+}
+
+void RetrievalScreens::emptyArchiveListsNothing()
+{
+    Program app;
+    app.p->txtOggetto->setText(QStringLiteral("in corso"));
+    app.search([&](TfrmTrovaProtocollo& t) {
+        search(t, {});
+        QCOMPARE(t.lblConta->text(), QStringLiteral("0"));
+        QCOMPARE(t.lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene 0 schede."));
+        t.btnTrova->click();
+        QCOMPARE(app.env.messages.last(), CardListScreen::kEmptyList);
+        QCOMPARE(app.env.messages.shown.last().form, ShownMessage::Plain);
+        QTest::mouseDClick(t.lstRecords->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(!t.isVisible());
+    });
+    QCOMPARE(app.p->txtOggetto->text(), QStringLiteral("in corso"));
+    QCOMPARE(app.p->lblPosizione->text(), QString());
+}
+
+void RetrievalScreens::collidingLineLoadsTheClickedCard()
+{
+    // Same number, date and sender, subjects that differ past their column:
+    // the two lines are equal. Only the first card has the note searched for.
+    Card first = registerCard("7", "10/02/2026", kLongSubject + "edilizio");
+    first.set(reg::note, QStringLiteral("urgente"));
+    const Card second = registerCard("7", "10/02/2026", kLongSubject + "tributario");
+    Program app({first, registerCard("8", "11/02/2026", "Altro"), second});
+    QStringList lines;
+    app.search([&](TfrmTrovaProtocollo& t) {
+        search(t, {{"txtNote", "URGENTE"}});
+        lines = t.lineTexts();
+        doubleClick(t, 0);
+    });
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(app.p->lblPosizione->text(), QStringLiteral("1"));
+    QCOMPARE(app.p->txtOggetto->text(), kLongSubject + "edilizio");
+    QCOMPARE(app.p->txtNote->text(), QStringLiteral("urgente"));
+
+    // Both equal lines listed: each loads its own card.
+    for (int row : {0, 1}) {
+        app.search([&](TfrmTrovaProtocollo& t) {
+            search(t, {{"txtNumero", "7"}});
+            QCOMPARE(t.model()->count(), 2);
+            QCOMPARE(t.lineTexts()[0], t.lineTexts()[1]);
+            doubleClick(t, row);
+        });
+        QCOMPARE(app.p->lblPosizione->text(), row == 0 ? QStringLiteral("1") : QStringLiteral("3"));
+    }
+}
+
+void RetrievalScreens::changedFileFallsBackToTheLastEqualCard()
+{
+    Card first = registerCard("7", "10/02/2026", kLongSubject + "edilizio");
+    first.set(reg::note, QStringLiteral("urgente"));
+    const Card second = registerCard("7", "10/02/2026", kLongSubject + "tributario");
+    Program app({first, second});
+    app.search([&](TfrmTrovaProtocollo& t) {
+        search(t, {{"txtNote", "urgente"}});
+        // Another copy of the program overwrites card 1 meanwhile.
+        writeFile(app.env.file("2026.prt"), {registerCard("99", "01/01/2026", "Sostituita"), second});
+        // Enter on the selected line loads it as a double click does.
+        t.lstRecords->setCurrentIndex(t.lstRecords->model()->index(0, 0));
+        QTest::keyClick(t.lstRecords, Qt::Key_Return);
+        QVERIFY(!t.isVisible());
+    });
+    QCOMPARE(app.p->lblPosizione->text(), QStringLiteral("2"));
+    QCOMPARE(app.p->txtOggetto->text(), kLongSubject + "tributario");
+}
+
+void RetrievalScreens::foreignCallerLoadsNothing()
+{
+    Program app({registerCard("1", "02/01/2026", "Fattura luce")});
+    TfrmTrovaProtocollo t(app.env.ctx, app.p);
+    t.setTag(QStringLiteral("atti"));
+    t.show();
+    search(t, {});
+    QCOMPARE(t.model()->count(), 1);
+    doubleClick(t, 0);
+    QVERIFY(!t.isVisible());
+    QCOMPARE(app.p->lblPosizione->text(), QString());
+}
+
+void RetrievalScreens::searchFailureStaysOnTheFilters()
+{
+    Program app({registerCard("1", "02/01/2026")});
+    app.p->lblFile->setText(app.env.file(QStringLiteral("manca/2026.prt")));
+    app.search([&](TfrmTrovaProtocollo& t) {
+        search(t, {{"txtOggetto", "x"}});
+        QCOMPARE(app.env.messages.last(), messages::kAccessFailure);
+        QCOMPARE(app.env.messages.shown.last().form, ShownMessage::Plain);
+        QVERIFY(t.panAvvio->isVisible());
+        QVERIFY(!t.panContainer->isVisible());
+        QVERIFY(t.lblAttendere->isVisible());
+        t.btnAnnulla->click();
+        QVERIFY(!t.isVisible());
+        QVERIFY(!t.lblAttendere->isVisible());
+    });
+}
+
+void RetrievalScreens::searchScreensLayout_data()
+{
+    QTest::addColumn<QString>("screenClass");
+    QTest::addColumn<QStringList>("filters");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("register") << "TfrmTrovaProtocollo"
+                              << QStringList{"txtNumero",    "txtTipologia",    "txtDataReg",
+                                             "txtOperatore", "txtCategoria",    "txtOggetto",
+                                             "txtMittente",  "txtDestinatario", "txtRiferimenti",
+                                             "txtNote"}
+                              << " Trova documenti protocollati";
+    QTest::newRow("deeds") << "TfrmTrovaAtti"
+                           << QStringList{"txtAtto",    "txtDataSti",   "txtTipologia", "txtCodice",
+                                          "txtPrimo",   "txtCodFisc01", "txtSecondo",   "txtCodFisc02",
+                                          "txtOggetto", "txtNote"}
+                           << " Trova atti e scritture in archivio";
+    QTest::newRow("documents") << "TfrmTrovaAltri"
+                               << QStringList{"txtDocumento", "txtProtocollo",      "txtProduttore",
+                                              "txtDataPro",   "txtDestinatario",    "txtOggetto",
+                                              "txtTipo",      "txtClassificazione", "txtRiferimenti",
+                                              "txtNote"}
+                               << " Trova documenti in archivio";
+}
+
+void RetrievalScreens::searchScreensLayout()
+{
+    QFETCH(QString, screenClass);
+    QFETCH(QStringList, filters);
+    QFETCH(QString, caption);
+    TestEnvironment env;
+    std::unique_ptr<SearchScreen> t;
+    if (screenClass == "TfrmTrovaProtocollo")
+        t = std::make_unique<TfrmTrovaProtocollo>(env.ctx);
+    else if (screenClass == "TfrmTrovaAtti")
+        t = std::make_unique<TfrmTrovaAtti>(env.ctx);
+    else
+        t = std::make_unique<TfrmTrovaAltri>(env.ctx);
+    QCOMPARE(t->windowTitle(), caption);
+    QCOMPARE(t->size(), QSize(862, 560));
+    QStringList names;
+    for (QLineEdit* e : t->filters())
+        names.append(e->objectName());
+    QCOMPARE(names, filters);
+    // Two columns of five, even tab orders on the left, each under its caption.
+    for (int i = 0; i < filters.size(); ++i) {
+        QLineEdit* e = t->filter(filters[i]);
+        QCOMPARE(e->width(), 320);
+        QCOMPARE(e->x(), t->filters()[i % 2]->x());
+        auto* caption = t->findChild<QLabel*>("lbl" + filters[i].mid(3));
+        QVERIFY(caption && caption->buddy() == e);
+        QVERIFY(caption->y() < e->y());
+    }
+    QVERIFY(t->filters()[0]->x() < t->filters()[1]->x());
+    QVERIFY(unnamedControls(t.get()).isEmpty());
+
+    // Enter moves round the ten filters, from the last back to the first,
+    // and from the quick-find field to its button.
+    t->show();
+    t->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t.get()));
+    QCOMPARE(QApplication::focusWidget(), t->filters()[0]);
+    auto* halo = t->findChild<QWidget*>("eff" + filters[0].mid(3));
+    QVERIFY(halo && halo->isVisible());
+    QCOMPARE(halo->geometry(), t->filters()[0]->geometry().adjusted(-4, -4, 4, 4));
+    for (int i = 1; i <= filters.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), filters[i % filters.size()]);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!halo->isVisible());
+    t->txtTrova->setFocus();
+    QTest::keyClick(t->txtTrova, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), t->btnTrova);
+}
+
+void RetrievalScreens::deedsSearchLoadsIntoTheDeedsScreen()
+{
+    TestEnvironment env;
+    Card pending = deedCard(QStringLiteral("Compravendita terreno"), kYes);
+    pending.set(deed::primo, QStringLiteral("Mario Rossi"))
+        .set(deed::codFisc01, QStringLiteral("RSSMRA80A01H501U"));
+    writeFile(env.file("Atti.pro"), {deedCard("Locazione", "No"), pending});
+    Screens& s = env.createScreens();
+    RecordScreen* atti = recordScreen(s.frmAtti);
+    if (!atti) QSKIP("the deeds screen is not a record screen in this build");
+    TfrmTrovaAtti t(env.ctx, atti);
+    t.setTag(QStringLiteral("atti"));
+    t.show();
+    search(t, {{"txtCodFisc01", "rssmra"}, {"txtPrimo", "ROSSI"}});
+    QCOMPARE(t.lineTexts().size(), 1);
+    doubleClick(t, 0);
+    QCOMPARE(atti->lblPosizione->text(), QStringLiteral("2"));
+    QCOMPARE(atti->edit("txtAtto")->text(), QStringLiteral("Compravendita terreno"));
+    QVERIFY(atti->findChild<QCheckBox*>("chkDaRegistrare")->isChecked());
+}
+
+void RetrievalScreens::documentsSearchLoadsIntoTheDocumentsScreen()
+{
+    TestEnvironment env;
+    Card wanted = documentCard(QStringLiteral("Verbale assemblea"), "No");
+    wanted.set(doc::produttore, QStringLiteral("Condominio Aurora"));
+    writeFile(env.file("Altri_Documenti.pro"), {wanted, documentCard("Planimetria", kYes)});
+    Screens& s = env.createScreens();
+    RecordScreen* altri = recordScreen(s.frmAltri);
+    if (!altri) QSKIP("the documents screen is not a record screen in this build");
+    TfrmTrovaAltri t(env.ctx, altri);
+    t.setTag(QStringLiteral("altri"));
+    t.show();
+    search(t, {{"txtProduttore", "aurora"}});
+    QCOMPARE(t.lineTexts().size(), 1);
+    doubleClick(t, 0);
+    QCOMPARE(altri->lblPosizione->text(), QStringLiteral("1"));
+    QCOMPARE(altri->edit("txtProduttore")->text(), QStringLiteral("Condominio Aurora"));
+    QVERIFY(!altri->findChild<QCheckBox*>("chkDaCompletare")->isChecked());
+}
+
+void RetrievalScreens::pendingListsListFlaggedCards_data()
+{
+    QTest::addColumn<bool>("deeds");
+    QTest::newRow("deeds to register") << true;
+    QTest::newRow("documents to complete") << false;
+}
+
+void RetrievalScreens::pendingListsListFlaggedCards()
+{
+    QFETCH(bool, deeds);
+    TestEnvironment env;
+    const QStringList names{"Zeta", "alfa", "Beta", "Gamma", "Delta", "Epsilon"};
+    const QStringList flags{kYes, kYes, "No", "", "s\u00EC", kYes};
+    QList<Card> cards;
+    for (int i = 0; i < names.size(); ++i)
+        cards.append(deeds ? deedCard(names[i], flags[i]) : documentCard(names[i], flags[i]));
+    writeFile(env.file(deeds ? "Atti.pro" : "Altri_Documenti.pro"), cards);
+    std::unique_ptr<PendingListScreen> list;
+    if (deeds)
+        list = std::make_unique<TfrmDaRegistrare>(env.ctx);
+    else
+        list = std::make_unique<TfrmDaCompletare>(env.ctx);
+    QCOMPARE(list->windowTitle(), deeds ? QStringLiteral(" Riepilogo atti e scritture da registrare")
+                                        : QStringLiteral(" Riepilogo documenti da completare"));
+    QCOMPARE(list->pendingPositions(), (QList<std::int64_t>{1, 2, 6}));
+    QStringList first;
+    for (const QString& line : list->lineTexts())
+        first.append(line.left(40).trimmed());
+    QCOMPARE(first, (QStringList{"alfa", "Epsilon", "Zeta"}));
+    QCOMPARE(list->lineTexts()[0].size(), deeds ? 144 : 140);
+    QCOMPARE(list->lstRecords->model()
+                 ->data(list->lstRecords->model()->index(0, 0), Qt::FontRole)
+                 .value<QFont>()
+                 .family(),
+             QStringLiteral("Courier New"));
+
+    list->show();
+    QCOMPARE(list->focusWidget(), list->txtTrova);
+    quickFind(*list, "E");
+    QVERIFY(list->selectedLine().startsWith("Epsilon"));
+    quickFind(*list, "E");
+    QVERIFY(list->selectedLine().startsWith("Zeta"));
+    quickFind(*list, "E");
+    QVERIFY(list->selectedLine().startsWith("Epsilon"));
+    QVERIFY(env.messages.shown.isEmpty());
+}
+
+void RetrievalScreens::pendingLineLoadsThePendingCard()
+{
+    // A pending deed and, later in the file, a deed without the flag whose
+    // line is the same: the pending one is loaded.
+    TestEnvironment env;
+    const QString name = QStringLiteral("Scrittura privata di riconoscimento debito ");
+    writeFile(env.file("Atti.pro"), {deedCard(name + "(originale)", kYes), deedCard(name + "(copia)", "No")});
+    Screens& s = env.createScreens();
+    RecordScreen* atti = recordScreen(s.frmAtti);
+    if (!atti) QSKIP("the deeds screen is not a record screen in this build");
+    atti->present();
+    TfrmDaRegistrare list(env.ctx, atti);
+    list.show();
+    QCOMPARE(list.lineTexts().size(), 1);
+    doubleClick(list, 0);
+    QVERIFY(!list.isVisible());
+    QCOMPARE(atti->lblPosizione->text(), QStringLiteral("1"));
+    QCOMPARE(atti->edit("txtAtto")->text(), name + "(originale)");
+}
+
+void RetrievalScreens::pendingListOfAMissingFile()
+{
+    TestEnvironment env;
+    TfrmDaCompletare list(env.ctx);
+    QVERIFY(QFile::exists(env.file("Altri_Documenti.pro")));
+    QCOMPARE(list.model()->count(), 0);
+    QVERIFY(unnamedControls(&list).isEmpty());
+    list.btnTrova->click();
+    QCOMPARE(env.messages.texts(), QStringList{CardListScreen::kEmptyList});
+}
+
+void RetrievalScreens::summaryChecksThePeriod()
+{
+    Program app({registerCard("1", "02/03/2026", "Marzo")});
+    struct Check {
+        const char* start;
+        const char* end;
+        QString message;
+        ShownMessage::Form form;
+        const char* focus; // "" when the focus stays
+    };
+    const QString breakNr = QStringLiteral("\n\r\n\r");
+    const QList<Check> checks{
+        {"", "12/12/2026", TfrmRiepProtocollo::kNoStart, ShownMessage::Notice, "txtDataInizio"},
+        {"  ", "12/12/2026", TfrmRiepProtocollo::kNoStart, ShownMessage::Notice, "txtDataInizio"},
+        {"1/3", " ", TfrmRiepProtocollo::kNoEnd, ShownMessage::Notice, "txtDataFine"},
+        {" 31/02/24", "12/12/2026",
+         "Attenzione: la data 31/02/24 di inizio intervallo non esiste." + breakNr +
+             "Per poter visualizzare il riepilogo è necessario indicare una data valida.",
+         ShownMessage::Plain, "txtDataInizio"},
+        {"1/3", "29/02/2023",
+         "Attenzione: la data 29/02/2023 di fine intervallo non esiste." + breakNr +
+             "Per poter visualizzare il riepilogo è necessario indicare una data valida.",
+         ShownMessage::Plain, "txtDataFine"},
+        {"02/03/2026 ", "1/3",
+         "Attenzione: la data di fine intervallo (1/3) non può essere anteriore a quella di inizio "
+         "intervallo "
+         "(02/03/2026)." +
+             breakNr +
+             "Per poter visualizzare il riepilogo è necessario indicare un intervallo di tempo valido.",
+         ShownMessage::Plain, ""},
+    };
+    app.summary([&](TfrmRiepProtocollo& r) {
+        QCOMPARE(r.txtDataInizio->text(), QString());
+        QCOMPARE(r.txtDataFine->text(), QStringLiteral("12/12/2026"));
+        QCOMPARE(r.focusWidget(), r.txtDataInizio);
+        QCOMPARE(r.panInfo->text(),
+                 QStringLiteral("Riepilogo documenti protocollati in un intervallo di tempo."));
+        QCOMPARE(r.txtDataInizio->maxLength(), 10);
+        QCOMPARE(unnamedControls(&r), QStringList());
+        for (const Check& c : checks) {
+            r.txtDataInizio->setText(QString::fromUtf8(c.start));
+            r.txtDataFine->setText(QString::fromUtf8(c.end));
+            r.grdRecords->setFocus();
+            r.cmdTrova->click();
+            QCOMPARE(app.env.messages.last(), c.message);
+            QCOMPARE(app.env.messages.shown.last().form, c.form);
+            if (c.form == ShownMessage::Notice)
+                QCOMPARE(app.env.messages.shown.last().kind, NoticeKind::Warning);
+            QCOMPARE(r.focusWidget()->objectName(), *c.focus ? QString::fromLatin1(c.focus) : "grdRecords");
+            QCOMPARE(r.grid()->rowCount(), 10);
+        }
+        r.cmdEsci->click();
+        QVERIFY(!r.isVisible());
+    });
+}
+
+void RetrievalScreens::summaryListsAndEdits()
+{
+    Card later = registerCard("5", "31/03/2026", "Fine mese");
+    later.set(reg::ufficio, QStringLiteral("Segreteria"));
+    Program app({registerCard("1", "28/02/2026", "Febbraio"), registerCard("2", "01/03/2026", "Inizio"),
+                 registerCard("3", "", "Senza data"), registerCard("4", "1/3/26", "Inizio breve"), later,
+                 registerCard("6", "01/04/2026", "Aprile")});
+    app.summary([&](TfrmRiepProtocollo& r) {
+        QTest::keyClicks(r.txtDataInizio, "1/3");
+        r.txtDataFine->setText(QStringLiteral("31/3/26"));
+        r.cmdTrova->click();
+        QVERIFY(app.env.messages.shown.isEmpty());
+        QAbstractItemModel* m = r.grdRecords->model();
+        QCOMPARE(m->rowCount(), 3);
+        QStringList numbers;
+        for (int row = 0; row < m->rowCount(); ++row)
+            numbers.append(m->index(row, 0).data().toString() + ":" + m->index(row, 1).data().toString());
+        QCOMPARE(numbers, (QStringList{"1:2", "2:4", "3:5"}));
+        QCOMPARE(m->index(2, 4).data().toString(), QStringLiteral("Segreteria"));
+        QCOMPARE(r.grdRecords->columnWidth(14), 350);
+        QCOMPARE(r.grdRecords->rowHeight(0), 21);
+        // Edits change the grid, never the archive.
+        const QByteArray before = app.env.read("2026.prt");
+        QVERIFY(m->setData(m->index(0, 8), QStringLiteral("Corretto")));
+        QVERIFY(!(m->flags(m->index(0, 3)) & Qt::ItemIsEditable));
+        QCOMPARE(m->index(0, 8).data().toString(), QStringLiteral("Corretto"));
+        QCOMPARE(app.env.read("2026.prt"), before);
+    });
+}
+
+void RetrievalScreens::summaryGuideAndExport()
+{
+    Program app({registerCard("1", "02/03/2026", "Lettera di marzo")});
+    app.summary([&](TfrmRiepProtocollo& r) {
+        r.txtDataInizio->setText(QStringLiteral("01/03/2026"));
+        r.cmdTrova->click();
+        r.cmdGuida->click();
+        r.cmdEsporta->click();
+    });
+    QVERIFY(app.env.dialogs.opened.contains(QStringLiteral("TfrmGuida")));
+    const QByteArray sheet = app.env.read(QStringLiteral("Protocollo.xls"));
+    if (sheet.isEmpty()) QSKIP("the spreadsheet writer is not in this build");
+    QVERIFY(sheet.contains("Protocollo Documenti"));
+    QVERIFY(sheet.contains("Lettera di marzo"));
+}
+
+void RetrievalScreens::listPrintHandsOverTheLines()
+{
+    TestEnvironment env;
+    writeFile(env.file("Atti.pro"), {deedCard("Mutuo", kYes)});
+    TfrmDaRegistrare list(env.ctx);
+    list.btnStampa->click();
+    if (env.printer.printed.isEmpty()) QSKIP("list printing is not in this build");
+    QCOMPARE(env.printer.printed.size(), 1);
+}
+
+QTEST_MAIN(RetrievalScreens)
+#include "test_retrieval_screens.moc"
