@@ -84,14 +84,6 @@ ExportScreen::ExportScreen(AppContext& ctx, QWidget* owner, const Setup& setup)
 
     auto* conventions = new ScreenConventions(this, conventions::tableFor(setup.screenClass), panInfo);
     conventions->install();
-    // The grid's cells and headers lie over the grid itself: they blank the
-    // status line as the grid does.
-    for (QWidget* w : {static_cast<QWidget*>(grdRecords->viewport()),
-                       static_cast<QWidget*>(grdRecords->horizontalHeader())}) {
-        w->setMouseTracking(true);
-        w->installEventFilter(this);
-    }
-
     connect(cmdEsporta, &PictureButton::clicked, this, &ExportScreen::cmdEsportaClick);
     connect(cmdGuida, &PictureButton::clicked, this, &ExportScreen::cmdGuidaClick);
     connect(cmdEsci, &PictureButton::clicked, this, &ExportScreen::cmdEsciClick);
@@ -150,16 +142,6 @@ void ExportScreen::formShow()
     m_model->load(sourcePath());
     if (m_model->rowCount() > 0) grdRecords->setCurrentIndex(m_model->index(0, 1));
     grdRecords->setFocus(Qt::OtherFocusReason);
-}
-
-bool ExportScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseMove &&
-        (watched == grdRecords->viewport() || watched == grdRecords->horizontalHeader())) {
-        panInfo->clear();
-        panInfo->adjustSize();
-    }
-    return Dialog::eventFilter(watched, event);
 }
 
 void ExportScreen::cmdEsportaClick()

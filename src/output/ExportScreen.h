@@ -49,7 +49,6 @@ protected:
     virtual QString sourcePath() const = 0;
 
     void formShow() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildGrid();

@@ -5,6 +5,8 @@
 #include "storage/FieldCodec.h"
 #include "tools/TfrmCalendario.h"
 
+#include <QAbstractScrollArea>
+#include <QHeaderView>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -85,8 +87,16 @@ QStringList ScreenConventions::install()
         }
         QList<QWidget*> surfaces{m_window};
         for (const QString& name : m_table.blanking) {
-            if (QWidget* w = lookup(name))
+            if (QWidget* w = lookup(name)) {
                 surfaces.append(w);
+                // The pointer over a grid or list moves on its viewport and
+                // its headers, which lie over it.
+                if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+                    surfaces.append(area->viewport());
+                    for (QHeaderView* header : area->findChildren<QHeaderView*>(Qt::FindDirectChildrenOnly))
+                        surfaces << header << header->viewport();
+                }
+            }
         }
         for (QWidget* w : surfaces) {
             m_blanking.insert(w, true);

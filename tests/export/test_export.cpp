@@ -498,6 +498,9 @@ private slots:
         QCOMPARE(s->panInfo->text(), QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
         moveOver(s->grdRecords->viewport());
         QCOMPARE(s->panInfo->text(), QString());
+        moveOver(s->cmdEsporta);
+        moveOver(s->grdRecords->horizontalHeader()->viewport());
+        QCOMPARE(s->panInfo->text(), QString());
         moveOver(s->cmdEsci);
         QCOMPARE(s->panInfo->text(), QStringLiteral("Esci da questo ambiente di lavoro."));
         QVERIFY2(unnamedControls(s).isEmpty(), qPrintable(unnamedControls(s).join(u' ')));

@@ -22,6 +22,8 @@
 #include "shell/TfrmAvvio.h"
 #include "shell/Widgets.h"
 
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -503,6 +505,14 @@ void RetrievalScreens::summaryChecksThePeriod()
         QCOMPARE(r.focusWidget(), r.txtDataInizio);
         QCOMPARE(r.panInfo->text(),
                  QStringLiteral("Riepilogo documenti protocollati in un intervallo di tempo."));
+        // The pointer over the grid's cells or headers empties the status line.
+        for (QWidget* over : {r.grdRecords->viewport(), r.grdRecords->horizontalHeader()->viewport()}) {
+            r.panInfo->setText(QStringLiteral("x"));
+            QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), over->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(over, &move);
+            QCOMPARE(r.panInfo->text(), QString());
+        }
         QCOMPARE(r.txtDataInizio->maxLength(), 10);
         QCOMPARE(unnamedControls(&r), QStringList());
         for (const Check& c : checks) {
