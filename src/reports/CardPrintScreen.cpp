@@ -61,8 +61,13 @@ void CardPrintScreen::btnAnnullaClick()
 void CardPrintScreen::btnStampaClick()
 {
     repDocumento->pages().front()->setOrientation(QPageLayout::Portrait);
-    for (const report::CardRow& row : m_sheet.rows)
-        repDocumento->findText(row.memo)->setText(valueFor(row.memo));
+    for (const report::CardRow& row : m_sheet.rows) {
+        // A value is one line of its memo, even when the field holds a line
+        // break: split into lines, it would stand half outside its row.
+        report::TextObject* memo = repDocumento->findText(row.memo);
+        memo->clearLines();
+        if (const QString value = valueFor(row.memo); !value.isEmpty()) memo->addLine(value);
+    }
     const QDateTime now = context().clock->now();
     repDocumento->findText(report::kCardFooter)->setText(report::cardFooterText(now));
     repDocumento->prepare(now);

@@ -209,6 +209,8 @@ void TestCardPrint::registerCardFromTheScreen()
     p->txtPagine->setText(QStringLiteral(" 12 "));
     const QString longSubject = QStringLiteral("Richiesta ") + QString(240, QLatin1Char('w'));
     p->txtOggetto->setText(longSubject);
+    // A field that holds a line break, as a stored card or a paste can.
+    p->txtNote->setText(QStringLiteral(" Prima riga\r\nseconda riga "));
     p->optUscita->click();
 
     PrintRun* run = program.expect(QStringLiteral("TfrmStampaProtocollo"), &Program::pressStampa);
@@ -223,6 +225,7 @@ void TestCardPrint::registerCardFromTheScreen()
         values.append(typedValue(i + 1).trimmed());
     values[6] = longSubject;
     values[9] = QStringLiteral("A4 fronte/retro  -  N. pagine: 12");
+    values[15] = QStringLiteral("Prima riga\r\nseconda riga");
 
     // The built page holds the values whole...
     QCOMPARE(run->pages.size(), 1);
@@ -231,11 +234,13 @@ void TestCardPrint::registerCardFromTheScreen()
     QCOMPARE(run->pages[0].find(report::kCardFooter)->lines, QStringList{kFooter});
 
     // ...the paper shows them in their rows, the long subject cut at the
-    // memo's edge on its one line; the mail type is not printed.
+    // memo's edge on its one line, the two lines of the note side by side on
+    // one; the mail type is not printed.
     const PdfText pdf = program.pdf();
     QStringList shown = values;
     shown[6] = textAt(pdf.pages.value(0), 6, 54);
     shown[9] = QStringLiteral("A4 fronte/retro - N. pagine: 12"); // the reader joins words by one blank
+    shown[15] = QStringLiteral("Prima riga seconda riga");
     checkSheet(pdf, sheet, shown);
     QVERIFY(shown[6].startsWith(QStringLiteral("Richiesta www")));
     QVERIFY(shown[6].size() < longSubject.size());
