@@ -94,25 +94,118 @@ private slots:
 void TestReportEngine::cardSheetLayout_data()
 {
     QTest::addColumn<int>("sheet");
+    QTest::addColumn<QString>("reportName");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("memos");
     QTest::addColumn<double>("footerY");
-    QTest::newRow("register") << 0 << QStringLiteral("SCHEDA PROTOCOLLO DOCUMENTO") << 16 << 88.0;
-    QTest::newRow("deeds") << 1 << QStringLiteral("SCHEDA RIASSUNTIVA DELL'ATTO O SCRITTURA") << 25 << 133.0;
-    QTest::newRow("documents") << 2 << QStringLiteral("SCHEDA RIASSUNTIVA DEL DOCUMENTO") << 21 << 113.0;
+    QTest::newRow("register") << 0 << QStringLiteral("Scheda Protocollo")
+                              << QStringLiteral("SCHEDA PROTOCOLLO DOCUMENTO")
+                              << QStringList{"Protocollo n.",
+                                             "Data registrazione:",
+                                             "Ufficio:",
+                                             "Operatore:",
+                                             "Categoria:",
+                                             "Collocazione cartaceo:",
+                                             "Oggetto:",
+                                             "Data spedizione:",
+                                             "Data ricezione:",
+                                             "Formato:",
+                                             "Riferimenti:",
+                                             "Mittente:",
+                                             "Recapito mittente:",
+                                             "Destinatario:",
+                                             "Recapito destinatario:",
+                                             "Note:"}
+                              << QStringList{"txtNumero",      "txtDataReg",      "txtUfficio",
+                                             "txtOperatore",   "txtCategoria",    "txtCollocazione",
+                                             "txtOggetto",     "txtDataSpe",      "txtDataRic",
+                                             "txtFormato",     "txtRiferimenti",  "txtMittente",
+                                             "txtRecapitoMit", "txtDestinatario", "txtRecapitoDes",
+                                             "txtNote"}
+                              << 88.0;
+    QTest::newRow("deeds") << 1 << QStringLiteral("Scheda Atto")
+                           << QStringLiteral("SCHEDA RIASSUNTIVA DELL'ATTO O SCRITTURA")
+                           << QStringList{"Atto o scrittura:",
+                                          "Tipologia:",
+                                          "Luogo stipula:",
+                                          "Data stipula:",
+                                          "Ufficio territoriale:",
+                                          "Data registrazione:",
+                                          "Codice identificativo:",
+                                          "Durata:",
+                                          "Data scadenza:",
+                                          "Oggetto:",
+                                          "Primo firmatario:",
+                                          "Data di nascita:",
+                                          "Luogo di nascita:",
+                                          "Codice fiscale:",
+                                          "Secondo firmatario:",
+                                          "Data di nascita:",
+                                          "Luogo di nascita:",
+                                          "Codice fiscale:",
+                                          "Altri soggetti interessati:",
+                                          "Importo:",
+                                          "Cauzione:",
+                                          QString::fromUtf8("Modalità di pagamento:"),
+                                          "N. pagine:",
+                                          "Allegati:",
+                                          "Note:"}
+                           << QStringList{"txtAtto",        "txtTipologia", "txtLuogo",    "txtDataSti",
+                                          "txtUfficio",     "txtDataReg",   "txtCodice",   "txtDurata",
+                                          "txtDataSca",     "txtOggetto",   "txtPrimo",    "txtDataNasc01",
+                                          "txtLuogoNasc01", "txtCodFisc01", "txtSecondo",  "txtDataNasc02",
+                                          "txtLuogoNasc02", "txtCodFisc02", "txtSoggetti", "txtImporto",
+                                          "txtCauzione",    "txtModalita",  "txtPagine",   "txtAllegati",
+                                          "txtNote"}
+                           << 133.0;
+    QTest::newRow("documents") << 2 << QStringLiteral("Scheda Documento")
+                               << QStringLiteral("SCHEDA RIASSUNTIVA DEL DOCUMENTO")
+                               << QStringList{"Documento:",
+                                              "Protocollo n.",
+                                              "Produttore:",
+                                              "Indirizzo produttore:",
+                                              "Data produzione:",
+                                              "Destinatario:",
+                                              "Indirizzo destinatario:",
+                                              "Data ricezione:",
+                                              "Oggetto:",
+                                              "Tipo documento:",
+                                              "Classificazione:",
+                                              "Fascicolo contenitore:",
+                                              "Formato:",
+                                              "N. pagine:",
+                                              "Allegati:",
+                                              "Riferimenti:",
+                                              "Livello di riservatezza:",
+                                              "Software di produzione:",
+                                              "Luogo conservazione:",
+                                              "Soggetti citati:",
+                                              "Note:"}
+                               << QStringList{"txtDocumento",    "txtProtocollo",      "txtProduttore",
+                                              "txtIndirizzoPro", "txtDataPro",         "txtDestinatario",
+                                              "txtIndirizzoDes", "txtDataDes",         "txtOggetto",
+                                              "txtTipo",         "txtClassificazione", "txtFascicolo",
+                                              "txtFormato",      "txtPagine",          "txtAllegati",
+                                              "txtRiferimenti",  "txtLivello",         "txtSoftware",
+                                              "txtLuogo",        "txtSoggetti",        "txtNote"}
+                               << 113.0;
 }
 
 void TestReportEngine::cardSheetLayout()
 {
     QFETCH(int, sheet);
+    QFETCH(QString, reportName);
     QFETCH(QString, title);
-    QFETCH(int, rows);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, memos);
     QFETCH(double, footerY);
     const CardSheet& s = sheet == 0 ? registerSheet() : sheet == 1 ? deedsSheet() : documentsSheet();
+    const int rows = static_cast<int>(labels.size());
     QCOMPARE(s.rows.size(), rows);
 
     auto r = cardTemplate(s);
-    QCOMPARE(r->name(), s.reportName);
+    QCOMPARE(r->name(), reportName);
     for (const CardRow& row : s.rows)
         r->findText(row.memo)->setText(row.memo + QStringLiteral(" value"));
     r->prepare(kNow);
@@ -142,11 +235,13 @@ void TestReportEngine::cardSheetLayout()
         const QString n = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
         const PlacedObject* frame = page.find(QStringLiteral("shpRiga") + n);
         const PlacedObject* label = page.find(QStringLiteral("lblRiga") + n);
+        QCOMPARE(row.memo, memos.at(i));
         const PlacedObject* value = page.find(row.memo);
         QVERIFY2(frame && label && value, qPrintable(row.memo));
         COMPARE_RECT(inside(page, *frame), 1, y, 188, 4.6);
         QVERIFY(!frame->style.fill.isValid());
-        QCOMPARE(label->lines, QStringList{row.label});
+        QCOMPARE(frame->style.outline, QColor(Qt::black));
+        QCOMPARE(label->lines, QStringList{labels.at(i)});
         COMPARE_RECT(inside(page, *label), 2, y + 0.5, row.labelWidth, 3.5);
         QVERIFY(row.labelWidth >= 37.8 && row.labelWidth <= 39.5);
         COMPARE_RECT(inside(page, *value), 44, y + 0.5, 144, 3.5);
@@ -155,6 +250,8 @@ void TestReportEngine::cardSheetLayout()
             QCOMPARE(memo->style.fontFamily, QStringLiteral("Arial"));
             QCOMPARE(memo->style.pointSize, 7.0);
             QVERIFY(memo->style.alignment & Qt::AlignLeft);
+            QCOMPARE(memo->style.colour, QColor(Qt::black));
+            QVERIFY(!memo->style.bold);
         }
     }
     const PlacedObject* line = page.find(QStringLiteral("linSeparatore"));
@@ -166,9 +263,17 @@ void TestReportEngine::cardSheetLayout()
     const PlacedObject* footer = page.find(QStringLiteral("shpCalce"));
     COMPARE_RECT(inside(page, *footer), 1, footerY, 188, 5.8);
     QCOMPARE(footer->style.fill, QColor(0xFF, 0xD7, 0x00));
+    QCOMPARE(footer->style.outline, QColor(Qt::black));
     const PlacedObject* calce = page.find(kCardFooter);
     COMPARE_RECT(inside(page, *calce), 2, footerY + 1, 185.8, 4.2);
     QCOMPARE(calce->style.pointSize, 8.0);
+    QCOMPARE(calce->style.fontFamily, QStringLiteral("Arial"));
+    QVERIFY(calce->style.alignment & Qt::AlignHCenter);
+    QCOMPARE(calce->lines, QStringList{QStringLiteral("Data e ora stampa")});
+    for (const PlacedObject* memo : {tit, calce}) {
+        QCOMPARE(memo->style.colour, QColor(Qt::black));
+        QVERIFY(!memo->style.bold);
+    }
 }
 
 void TestReportEngine::cardFooterAndFormatRow()
