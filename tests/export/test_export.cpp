@@ -503,6 +503,22 @@ private slots:
         QCOMPARE(s->panInfo->text(), QString());
         moveOver(s->cmdEsci);
         QCOMPARE(s->panInfo->text(), QStringLiteral("Esci da questo ambiente di lavoro."));
+        // The window and its decorative surfaces blank the line too.
+        for (QWidget* surface : QList<QWidget*>{s, s->panContainer, s->shpSfondo, s->shpInfo}) {
+            moveOver(s->cmdGuida);
+            QCOMPARE(s->panInfo->text(),
+                     QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
+            moveOver(surface);
+            QVERIFY2(s->panInfo->text().isEmpty(), qPrintable(surface->objectName()));
+        }
+        // Pictures and labels without a handler leave it as it is.
+        moveOver(s->cmdEsporta);
+        moveOver(s->imgLogo);
+        QCOMPARE(s->panInfo->text(), QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+        QCOMPARE(s->panInfo->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(s->panInfo->font().pointSize(), 12);
+        QVERIFY(!s->panInfo->wordWrap());
+        QCOMPARE(s->imgLogo->size(), QSize(505, 55));
         QVERIFY2(unnamedControls(s).isEmpty(), qPrintable(unnamedControls(s).join(u' ')));
 
         s->cmdGuida->click();
