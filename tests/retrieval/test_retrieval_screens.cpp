@@ -102,6 +102,18 @@ void quickFind(CardListScreen& screen, const QString& key)
     screen.btnTrova->click();
 }
 
+// The controls that Tab reaches from `from`, one press each.
+QStringList tabWalk(QWidget* window, QWidget* from, int presses)
+{
+    from->setFocus(Qt::TabFocusReason);
+    QStringList reached;
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        reached.append(window->focusWidget()->objectName());
+    }
+    return reached;
+}
+
 RecordScreen* recordScreen(QWidget* screen)
 {
     return qobject_cast<RecordScreen*>(screen);
@@ -281,23 +293,54 @@ void RetrievalScreens::searchScreensLayout_data()
     QTest::addColumn<QString>("screenClass");
     QTest::addColumn<QStringList>("filters");
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("captions");
     QTest::newRow("register") << "TfrmTrovaProtocollo"
                               << QStringList{"txtNumero",    "txtTipologia",    "txtDataReg",
                                              "txtOperatore", "txtCategoria",    "txtOggetto",
                                              "txtMittente",  "txtDestinatario", "txtRiferimenti",
                                              "txtNote"}
-                              << " Trova documenti protocollati";
+                              << " Trova documenti protocollati"
+                              << QStringList{"N. protocollo:",
+                                             "Tipologia posta (in entrata, in uscita, interna):",
+                                             "Data registrazione (gg/mm/aaaa):",
+                                             "Operatore:",
+                                             "Categoria:",
+                                             "Oggetto:",
+                                             "Mittente:",
+                                             "Destinatario:",
+                                             "Riferimenti:",
+                                             "Note:"};
     QTest::newRow("deeds") << "TfrmTrovaAtti"
                            << QStringList{"txtAtto",    "txtDataSti",   "txtTipologia", "txtCodice",
                                           "txtPrimo",   "txtCodFisc01", "txtSecondo",   "txtCodFisc02",
                                           "txtOggetto", "txtNote"}
-                           << " Trova atti e scritture in archivio";
+                           << " Trova atti e scritture in archivio"
+                           << QStringList{"Atto o scrittura:",
+                                          "Data stipula (gg/mm/aaaa):",
+                                          "Tipologia:",
+                                          "Codice identificativo:",
+                                          "Primo firmatario:",
+                                          "Codice fiscale primo firmatario:",
+                                          "Secondo firmatario:",
+                                          "Codice fiscale secondo firmatario:",
+                                          "Oggetto:",
+                                          "Note:"};
     QTest::newRow("documents") << "TfrmTrovaAltri"
                                << QStringList{"txtDocumento", "txtProtocollo",      "txtProduttore",
                                               "txtDataPro",   "txtDestinatario",    "txtOggetto",
                                               "txtTipo",      "txtClassificazione", "txtRiferimenti",
                                               "txtNote"}
-                               << " Trova documenti in archivio";
+                               << " Trova documenti in archivio"
+                               << QStringList{"Documento:",
+                                              "Protocollo n.",
+                                              "Produttore:",
+                                              "Data produzione (gg/mm/aaaa):",
+                                              "Destinatario:",
+                                              "Oggetto:",
+                                              "Tipo documento:",
+                                              "Classificazione:",
+                                              "Riferimenti:",
+                                              "Note:"};
 }
 
 void RetrievalScreens::searchScreensLayout()
@@ -305,6 +348,7 @@ void RetrievalScreens::searchScreensLayout()
     QFETCH(QString, screenClass);
     QFETCH(QStringList, filters);
     QFETCH(QString, caption);
+    QFETCH(QStringList, captions);
     TestEnvironment env;
     std::unique_ptr<SearchScreen> t;
     if (screenClass == "TfrmTrovaProtocollo")
@@ -326,6 +370,7 @@ void RetrievalScreens::searchScreensLayout()
         QCOMPARE(e->x(), t->filters()[i % 2]->x());
         auto* caption = t->findChild<QLabel*>("lbl" + filters[i].mid(3));
         QVERIFY(caption && caption->buddy() == e);
+        QCOMPARE(caption->text(), captions[i]);
         QVERIFY(caption->y() < e->y());
     }
     QVERIFY(t->filters()[0]->x() < t->filters()[1]->x());
@@ -346,6 +391,12 @@ void RetrievalScreens::searchScreensLayout()
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(!halo->isVisible());
+    QCOMPARE(tabWalk(t.get(), t->filters().last(), 2), (QStringList{"btnAnnulla", "btnCerca"}));
+
+    // The result panel in place of the filters, as a search leaves it.
+    t->panAvvio->hide();
+    t->panContainer->show();
+    QCOMPARE(tabWalk(t.get(), t->txtTrova, 4), (QStringList{"btnTrova", "lstRecords", "btnStampa", "btnChiudi"}));
     t->txtTrova->setFocus();
     QTest::keyClick(t->txtTrova, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), t->btnTrova);
@@ -430,6 +481,9 @@ void RetrievalScreens::pendingListsListFlaggedCards()
 
     list->show();
     QCOMPARE(list->focusWidget(), list->txtTrova);
+    QCOMPARE(tabWalk(list.get(), list->txtTrova, 4),
+             (QStringList{"lstRecords", "btnStampa", "btnTrova", "btnChiudi"}));
+    list->txtTrova->setFocus();
     quickFind(*list, "E");
     QVERIFY(list->selectedLine().startsWith("Epsilon"));
     quickFind(*list, "E");
