@@ -9,8 +9,11 @@
 #include "storage/ArchiveFile.h"
 #include "storage/RecordLayout.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace fixture;
 
@@ -28,6 +31,104 @@ bool accepts(const QList<FieldFilter>& filters, const Card& card)
     return CardFilter(layouts::mailRegister(), filters).accepts(card.bytes().constData());
 }
 
+// The list lines as the column tables describe them, built here from the
+// record bytes without the program's layouts or line code.
+struct Piece {
+    const char* literal; // nullptr for a field
+    Field field;
+    int width; // 0: the tail
+};
+
+const QList<Piece> kRegisterPieces{
+    {"Prot. n. ", {}, 0},  {nullptr, reg::numero, 14},      {"  Data: ", {}, 0}, {nullptr, reg::dataReg, 10},
+    {"  Posta: ", {}, 0},  {nullptr, reg::tipo, 10},        {"  ", {}, 0},       {nullptr, reg::oggetto, 35},
+    {"  Da: ", {}, 0},     {nullptr, reg::mittente, 24},    {"  A: ", {}, 0},    {nullptr, reg::destinatario, 0}};
+const QList<Piece> kDeedsPieces{
+    {nullptr, deed::atto, 40},  {"  Data: ", {}, 0},    {nullptr, deed::dataSti, 10}, {"  Firma 1: ", {}, 0},
+    {nullptr, deed::primo, 28}, {"  Firma 2: ", {}, 0}, {nullptr, deed::secondo, 28}, {"  Scad. ", {}, 0},
+    {nullptr, deed::dataSca, 0}};
+const QList<Piece> kDocumentsPieces{
+    {nullptr, doc::documento, 40},  {"  Data: ", {}, 0}, {nullptr, doc::dataPro, 10},         {"  Da: ", {}, 0},
+    {nullptr, doc::produttore, 30}, {"  A: ", {}, 0},    {nullptr, doc::destinatario, 30}, {"  Prot. n. ", {}, 0},
+    {nullptr, doc::protocollo, 0}};
+
+// Windows-1252 for the bytes the generator below uses; the rest is Latin-1.
+QChar cp1252(unsigned char b)
+{
+    switch (b) {
+    case 0x80: return QChar(0x20AC); // euro sign
+    case 0x8A: return QChar(0x0160); // S caron
+    case 0x9A: return QChar(0x0161); // s caron
+    case 0x9C: return QChar(0x0153); // oe
+    default: return QChar(b);
+    }
+}
+
+QString expectedLine(const QList<Piece>& pieces, const QByteArray& record)
+{
+    QString line;
+    for (const Piece& p : pieces) {
+        if (p.literal) {
+            line += QString::fromLatin1(p.literal);
+            continue;
+        }
+        const int length = static_cast<unsigned char>(record[p.field.offset]);
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += cp1252(static_cast<unsigned char>(record[p.field.offset + 1 + i]));
+        while (!text.isEmpty() && text.front().unicode() <= 32)
+            text.remove(0, 1);
+        while (!text.isEmpty() && text.back().unicode() <= 32)
+            text.chop(1);
+        line += p.width == 0 ? text : (text + QString(p.width, u' ')).left(p.width);
+    }
+    return line;
+}
+
+// Records whose line fields hold random texts: blanks and control characters
+// at the ends, lengths on both sides of the column widths, small and capital
+// letters, accented letters, and bytes whose Unicode order differs from
+// their byte order.
+QList<QByteArray> randomRecords(int size, const QList<Piece>& pieces, int count, quint32 seed)
+{
+    static const QByteArray body = QByteArray("aAbBzZmM /09?-") + "\xE0\xC0\xE8\x9A\x8A\x80\x9C";
+    static const QByteArray ends(" \t\x01\0", 4);
+    QRandomGenerator random(seed);
+    QList<QByteArray> out;
+    for (int n = 0; n < count; ++n) {
+        QByteArray record(size, '\0');
+        for (const Piece& p : pieces) {
+            if (p.literal) continue;
+            QByteArray text;
+            const int edge = p.width == 0 ? 8 : p.width;
+            const int length = static_cast<int>(random.bounded(qMin(edge + 4, p.field.width) + 1));
+            for (int i = 0; i < length; ++i) {
+                const bool atEnd = i < 2 || i >= length - 2;
+                text += atEnd && random.bounded(3) == 0 ? ends[random.bounded(ends.size())]
+                                                        : body[random.bounded(body.size())];
+            }
+            // Short texts share their first characters often, so that the order
+            // is decided further along the line.
+            if (random.bounded(2) == 0) text.prepend("Ab");
+            text = text.left(p.field.width);
+            record[p.field.offset] = static_cast<char>(text.size());
+            record.replace(p.field.offset + 1, text.size(), text);
+        }
+        out.append(record);
+    }
+    return out;
+}
+
+// List order: a to z as A to Z, then UTF-16 codes; a line that begins another first.
+bool listBefore(const QString& a, const QString& b)
+{
+    auto up = [](QChar c) { return c >= u'a' && c <= u'z' ? c.unicode() - 32 : c.unicode(); };
+    for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i) {
+        if (up(a[i]) != up(b[i])) return up(a[i]) < up(b[i]);
+    }
+    return a.size() < b.size();
+}
+
 } // namespace
 
 class RetrievalCore : public QObject {
@@ -35,6 +136,8 @@ class RetrievalCore : public QObject {
 private slots:
     void registerLineHasFixedColumns();
     void deedsAndDocumentsLines();
+    void linesFollowTheColumnTables_data();
+    void linesFollowTheColumnTables();
     void matching_data();
     void matching();
     void everyFilledFilterMustMatch();
@@ -96,6 +199,47 @@ void RetrievalCore::deedsAndDocumentsLines()
                        QStringLiteral("  Data: 05/05/2025  Da: ASL") + QString(27, u' ') +
                        QStringLiteral("  A: Condominio") + QString(20, u' ') +
                        QStringLiteral("  Prot. n. 77/B"));
+}
+
+void RetrievalCore::linesFollowTheColumnTables_data()
+{
+    QTest::addColumn<int>("archive");
+    QTest::addColumn<int>("fixedWidth");
+    QTest::newRow("register") << 0 << 132;
+    QTest::newRow("deeds") << 1 << 144;
+    QTest::newRow("documents") << 2 << 140;
+}
+
+void RetrievalCore::linesFollowTheColumnTables()
+{
+    QFETCH(int, archive);
+    QFETCH(int, fixedWidth);
+    const LineFormat* formats[] = {&lines::registerLine(), &lines::deedsLine(), &lines::documentsLine()};
+    const QList<Piece>* tables[] = {&kRegisterPieces, &kDeedsPieces, &kDocumentsPieces};
+    const int sizes[] = {reg::kSize, deed::kSize, doc::kSize};
+    const QList<Piece>& pieces = *tables[archive];
+
+    // Everything before the tail has a fixed width.
+    QCOMPARE(expectedLine(pieces, Card(sizes[archive]).bytes()).size(), fixedWidth);
+    QCOMPARE(lines::text(formats[archive]->build(Card(sizes[archive]).bytes().constData())).size(), fixedWidth);
+
+    const QList<QByteArray> records = randomRecords(sizes[archive], pieces, 400, 1000 + archive);
+    std::vector<ListEntry> entries;
+    QStringList expected;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QString want = expectedLine(pieces, records[i]);
+        const QByteArray line = formats[archive]->build(records[i].constData());
+        QCOMPARE(lines::text(line), want);
+        entries.push_back({line, i + 1});
+        expected.append(want);
+    }
+    // The list shows the same lines in list order.
+    std::stable_sort(expected.begin(), expected.end(), listBefore);
+    sortEntries(entries);
+    QStringList sorted;
+    for (const ListEntry& e : entries)
+        sorted.append(lines::text(e.line));
+    QCOMPARE(sorted, expected);
 }
 
 void RetrievalCore::matching_data()

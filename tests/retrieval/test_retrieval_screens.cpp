@@ -2,6 +2,7 @@
 // through their controls against archives written here.
 #include "ArchiveWriter.h"
 
+#include "PdfText.h"
 #include "support/TestSupport.h"
 
 #include "retrieval/CardListModel.h"
@@ -101,6 +102,18 @@ void quickFind(CardListScreen& screen, const QString& key)
     screen.btnTrova->click();
 }
 
+// The controls that Tab reaches from `from`, one press each.
+QStringList tabWalk(QWidget* window, QWidget* from, int presses)
+{
+    from->setFocus(Qt::TabFocusReason);
+    QStringList reached;
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        reached.append(window->focusWidget()->objectName());
+    }
+    return reached;
+}
+
 RecordScreen* recordScreen(QWidget* screen)
 {
     return qobject_cast<RecordScreen*>(screen);
@@ -131,6 +144,7 @@ private slots:
     void summaryChecksThePeriod();
     void summaryListsAndEdits();
     void summaryGuideAndExport();
+    void listPrintHandsOverTheLines_data();
     void listPrintHandsOverTheLines();
 };
 
@@ -279,23 +293,54 @@ void RetrievalScreens::searchScreensLayout_data()
     QTest::addColumn<QString>("screenClass");
     QTest::addColumn<QStringList>("filters");
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("captions");
     QTest::newRow("register") << "TfrmTrovaProtocollo"
                               << QStringList{"txtNumero",    "txtTipologia",    "txtDataReg",
                                              "txtOperatore", "txtCategoria",    "txtOggetto",
                                              "txtMittente",  "txtDestinatario", "txtRiferimenti",
                                              "txtNote"}
-                              << " Trova documenti protocollati";
+                              << " Trova documenti protocollati"
+                              << QStringList{"N. protocollo:",
+                                             "Tipologia posta (in entrata, in uscita, interna):",
+                                             "Data registrazione (gg/mm/aaaa):",
+                                             "Operatore:",
+                                             "Categoria:",
+                                             "Oggetto:",
+                                             "Mittente:",
+                                             "Destinatario:",
+                                             "Riferimenti:",
+                                             "Note:"};
     QTest::newRow("deeds") << "TfrmTrovaAtti"
                            << QStringList{"txtAtto",    "txtDataSti",   "txtTipologia", "txtCodice",
                                           "txtPrimo",   "txtCodFisc01", "txtSecondo",   "txtCodFisc02",
                                           "txtOggetto", "txtNote"}
-                           << " Trova atti e scritture in archivio";
+                           << " Trova atti e scritture in archivio"
+                           << QStringList{"Atto o scrittura:",
+                                          "Data stipula (gg/mm/aaaa):",
+                                          "Tipologia:",
+                                          "Codice identificativo:",
+                                          "Primo firmatario:",
+                                          "Codice fiscale primo firmatario:",
+                                          "Secondo firmatario:",
+                                          "Codice fiscale secondo firmatario:",
+                                          "Oggetto:",
+                                          "Note:"};
     QTest::newRow("documents") << "TfrmTrovaAltri"
                                << QStringList{"txtDocumento", "txtProtocollo",      "txtProduttore",
                                               "txtDataPro",   "txtDestinatario",    "txtOggetto",
                                               "txtTipo",      "txtClassificazione", "txtRiferimenti",
                                               "txtNote"}
-                               << " Trova documenti in archivio";
+                               << " Trova documenti in archivio"
+                               << QStringList{"Documento:",
+                                              "Protocollo n.",
+                                              "Produttore:",
+                                              "Data produzione (gg/mm/aaaa):",
+                                              "Destinatario:",
+                                              "Oggetto:",
+                                              "Tipo documento:",
+                                              "Classificazione:",
+                                              "Riferimenti:",
+                                              "Note:"};
 }
 
 void RetrievalScreens::searchScreensLayout()
@@ -303,6 +348,7 @@ void RetrievalScreens::searchScreensLayout()
     QFETCH(QString, screenClass);
     QFETCH(QStringList, filters);
     QFETCH(QString, caption);
+    QFETCH(QStringList, captions);
     TestEnvironment env;
     std::unique_ptr<SearchScreen> t;
     if (screenClass == "TfrmTrovaProtocollo")
@@ -324,6 +370,7 @@ void RetrievalScreens::searchScreensLayout()
         QCOMPARE(e->x(), t->filters()[i % 2]->x());
         auto* caption = t->findChild<QLabel*>("lbl" + filters[i].mid(3));
         QVERIFY(caption && caption->buddy() == e);
+        QCOMPARE(caption->text(), captions[i]);
         QVERIFY(caption->y() < e->y());
     }
     QVERIFY(t->filters()[0]->x() < t->filters()[1]->x());
@@ -344,6 +391,12 @@ void RetrievalScreens::searchScreensLayout()
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(!halo->isVisible());
+    QCOMPARE(tabWalk(t.get(), t->filters().last(), 2), (QStringList{"btnAnnulla", "btnCerca"}));
+
+    // The result panel in place of the filters, as a search leaves it.
+    t->panAvvio->hide();
+    t->panContainer->show();
+    QCOMPARE(tabWalk(t.get(), t->txtTrova, 4), (QStringList{"btnTrova", "lstRecords", "btnStampa", "btnChiudi"}));
     t->txtTrova->setFocus();
     QTest::keyClick(t->txtTrova, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), t->btnTrova);
@@ -428,6 +481,9 @@ void RetrievalScreens::pendingListsListFlaggedCards()
 
     list->show();
     QCOMPARE(list->focusWidget(), list->txtTrova);
+    QCOMPARE(tabWalk(list.get(), list->txtTrova, 4),
+             (QStringList{"lstRecords", "btnStampa", "btnTrova", "btnChiudi"}));
+    list->txtTrova->setFocus();
     quickFind(*list, "E");
     QVERIFY(list->selectedLine().startsWith("Epsilon"));
     quickFind(*list, "E");
@@ -578,14 +634,78 @@ void RetrievalScreens::summaryGuideAndExport()
     QVERIFY(sheet.contains("Lettera di marzo"));
 }
 
+void RetrievalScreens::listPrintHandsOverTheLines_data()
+{
+    QTest::addColumn<QString>("screenClass");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("register search") << "TfrmTrovaProtocollo" << "Protocollo documenti";
+    QTest::newRow("deeds search") << "TfrmTrovaAtti" << "Riepilogo atti e scritture";
+    QTest::newRow("documents search") << "TfrmTrovaAltri" << "Riepilogo documenti";
+    QTest::newRow("deeds to register") << "TfrmDaRegistrare" << "Riepilogo atti e scritture da registrare";
+    QTest::newRow("documents to complete") << "TfrmDaCompletare" << "Riepilogo documenti da completare";
+}
+
 void RetrievalScreens::listPrintHandsOverTheLines()
 {
-    TestEnvironment env;
-    writeFile(env.file("Atti.pro"), {deedCard("Mutuo", kYes)});
-    TfrmDaRegistrare list(env.ctx);
-    list.btnStampa->click();
-    if (env.printer.printed.isEmpty()) QSKIP("list printing is not in this build");
-    QCOMPARE(env.printer.printed.size(), 1);
+    // Every line in list order under the screen's title, whatever line the
+    // quick find selected.
+    QFETCH(QString, screenClass);
+    QFETCH(QString, title);
+    Program app({registerCard("2", "04/01/2026", "Preventivo"), registerCard("10", "03/01/2026", "Fattura gas"),
+                 registerCard("1", "02/01/2026", "Fattura luce")});
+    writeFile(app.env.file("Atti.pro"),
+              {deedCard("Mutuo", kYes), deedCard("comodato", kYes), deedCard("Affitto", "No")});
+    writeFile(app.env.file("Altri_Documenti.pro"),
+              {documentCard("Verbale", kYes), documentCard("delibera", kYes), documentCard("Avviso", "No")});
+    PrintFolder prints;
+    app.env.printer.pdfPath = prints.file(screenClass + ".pdf");
+
+    std::unique_ptr<CardListScreen> screen;
+    if (screenClass == "TfrmTrovaProtocollo")
+        screen = std::make_unique<TfrmTrovaProtocollo>(app.env.ctx, app.p);
+    else if (screenClass == "TfrmTrovaAtti")
+        screen = std::make_unique<TfrmTrovaAtti>(app.env.ctx, app.p);
+    else if (screenClass == "TfrmTrovaAltri")
+        screen = std::make_unique<TfrmTrovaAltri>(app.env.ctx, app.p);
+    else if (screenClass == "TfrmDaRegistrare")
+        screen = std::make_unique<TfrmDaRegistrare>(app.env.ctx, app.p);
+    else
+        screen = std::make_unique<TfrmDaCompletare>(app.env.ctx, app.p);
+    screen->show();
+    if (auto* finder = qobject_cast<SearchScreen*>(screen.get())) search(*finder, {});
+    const QStringList lines = screen->lineTexts();
+    QCOMPARE(lines.size(), screenClass.startsWith("TfrmTrova") ? 3 : 2);
+    quickFind(*screen, lines.last());
+    QCOMPARE(screen->selectedRow(), int(lines.size() - 1));
+    screen->btnStampa->click();
+
+    QCOMPARE(app.env.printer.printed, QStringList{QStringLiteral("Riepilogo dati")});
+    const PdfText pdf = PdfText::read(app.env.printer.pdfPath);
+    QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+    QCOMPARE(pdf.pages.size(), 1);
+    const PdfText::Line* bar = pdf.pages[0].find(title);
+    QVERIFY(bar);
+    QCOMPARE(bar->text, title);
+    // The reader joins words by one blank and splits a line at its wide
+    // gaps: the pieces of a printed line are those at the height of its start.
+    QStringList expected;
+    for (const QString& line : lines)
+        expected.append(line.simplified());
+    QStringList printed;
+    for (const PdfText::Line& start : pdf.pages[0].linesStartingAt(10 + 3)) {
+        QList<PdfText::Line> pieces;
+        for (const PdfText::Line& piece : pdf.pages[0].lines) {
+            if (qAbs(piece.box.top() - start.box.top()) < 0.3) pieces.append(piece);
+        }
+        std::sort(pieces.begin(), pieces.end(),
+                  [](const PdfText::Line& a, const PdfText::Line& b) { return a.box.left() < b.box.left(); });
+        QStringList words;
+        for (const PdfText::Line& piece : pieces)
+            words.append(piece.text);
+        printed.append(words.join(u' '));
+    }
+    QCOMPARE(printed, expected);
+    QVERIFY(screen->isVisible());
 }
 
 QTEST_MAIN(RetrievalScreens)
