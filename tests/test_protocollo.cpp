@@ -151,6 +151,7 @@ private slots:
     void mandatoryFieldsInOrder();
     void navigation_data();
     void navigation();
+    void navigationOnAnArchiveEmptiedMeanwhile();
 
     void numbering_data();
     void numbering();
@@ -529,6 +530,28 @@ void TestProtocollo::navigation()
     // Browsing never writes; a missing file comes into being empty.
     QCOMPARE(r.bytes(), before);
     QVERIFY(QFile::exists(r.env.file(r.fileName())));
+}
+
+// The screen shows card 1 while the file has been emptied behind it (another
+// copy of the program, a restored backup): Previous looks at the position
+// before the file and stays silent; Next finds no card, says so and leaves a
+// new card.
+void TestProtocollo::navigationOnAnArchiveEmptiedMeanwhile()
+{
+    Register r(0);
+    TfrmProtocollo* p = r.p;
+    p->txtOggetto->setText(QStringLiteral("bozza"));
+    p->lblPosizione->setText(QStringLiteral("1"));
+
+    p->cmdIndietro->click();
+    QVERIFY(r.env.messages.shown.isEmpty());
+    QCOMPARE(p->lblPosizione->text(), QStringLiteral("1"));
+
+    p->cmdAvanti->click();
+    QCOMPARE(r.env.messages.texts(), QStringList{RecordScreen::kEmptyArchive});
+    QCOMPARE(p->lblPosizione->text(), QString());
+    QCOMPARE(p->txtOggetto->text(), QStringLiteral("bozza"));
+    QCOMPARE(r.bytes(), QByteArray());
 }
 
 void TestProtocollo::numbering_data()
