@@ -156,6 +156,7 @@ private slots:
     void numbering_data();
     void numbering();
     void numberingDialog();
+    void numberingDialogKeys();
     void numberingDialogFeedsNew();
     void numberingDialogOnReadOnlySettings();
 
@@ -693,6 +694,33 @@ void TestProtocollo::numberingDialog()
     }
     QCOMPARE(env.read(ini), stored);
     QVERIFY(env.messages.shown.isEmpty());
+}
+
+// The first number wears its halo while it has the focus; Enter there only
+// moves to "Applica e chiudi", and Enter on the button applies.
+void TestProtocollo::numberingDialogKeys()
+{
+    TestEnvironment env;
+    TfrmNumerazione d(env.ctx);
+    d.setTag(QStringLiteral("protocollo"));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    auto* halo = d.findChild<QWidget*>(QStringLiteral("effInizio"));
+    QVERIFY(halo);
+    QCOMPARE(halo->parentWidget(), d.txtInizio->parentWidget());
+    QCOMPARE(halo->geometry(), d.txtInizio->geometry().adjusted(-4, -4, 4, 4));
+    QVERIFY(halo->isVisible());
+
+    d.txtInizio->setText(QStringLiteral("12"));
+    QTest::keyClick(d.txtInizio, Qt::Key_Return);
+    QCOMPARE(d.focusWidget(), d.btnApplica);
+    QVERIFY(!halo->isVisible());
+    QVERIFY(d.isVisible());
+    QVERIFY(!QFile::exists(env.file(QStringLiteral("Sintoria.ini"))));
+
+    QTest::keyClick(d.btnApplica, Qt::Key_Return);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(env.read(QStringLiteral("Sintoria.ini")).contains("\r\nInizio=12\r\n"));
 }
 
 void TestProtocollo::numberingDialogFeedsNew()
