@@ -295,6 +295,8 @@ private slots:
     void newAndReturnShowAnEmptyCard();
 
     void statusLineOfTheDeeds();
+    void hintsOfTheRecordScreens_data();
+    void hintsOfTheRecordScreens();
 
     void taxCodeButtons_data();
     void taxCodeButtons();
@@ -809,6 +811,92 @@ void TestAttiAltri::statusLineOfTheDeeds()
     QCOMPARE(status->text(), conventions::kCalendarHint);
     hover(deeds->findChild<QWidget*>(QStringLiteral("bkgCopia")));
     QCOMPARE(status->text(), QString());
+}
+
+// Every hint of the three card screens, as the pointer over the control shows
+// it, and as its tooltip and accessible description.
+void TestAttiAltri::hintsOfTheRecordScreens_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("hint");
+    const QStringList all{QStringLiteral("protocollo"), QStringLiteral("atti"), QStringLiteral("altri")};
+    const QStringList reg{QStringLiteral("protocollo")};
+    const QStringList twins{QStringLiteral("atti"), QStringLiteral("altri")};
+    const struct {
+        QStringList screens;
+        const char* control;
+        const char* hint;
+    } rows[] = {
+        {reg, "cmdNuovo", "Prepara la schermata per l'inserimento di una nuova scheda."},
+        {twins, "cmdNuovo", "Predisponi la schermata per l'inserimento di una nuova scheda."},
+        {twins, "cmdDuplica",
+         "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti."},
+        {all, "cmdSalva", "Salva la scheda corrente in archivio."},
+        {all, "cmdTrova", "Trova una scheda in archivio."},
+        {all, "cmdFile", "Allega file alla scheda corrente."},
+        {all, "cmdStampa", "Stampa la scheda corrente."},
+        {all, "cmdPrimo", "Visualizza la prima scheda in archivio."},
+        {all, "cmdIndietro", "Visualizza la scheda precedente in archivio."},
+        {all, "cmdAvanti", "Visualizza la scheda successiva in archivio."},
+        {all, "cmdUltimo", "Visualizza l'ultima scheda in archivio."},
+        {reg, "cmdRiepilogo", "Visualizza il riepilogo dei documenti protocollati in un intervallo di tempo."},
+        {reg, "cmdNumerazione", "Imposta il numero iniziale per la numerazione del protocollo."},
+        {{QStringLiteral("atti")}, "cmdDaRegistrare", "Visualizza il riepilogo degli atti non ancora registrati."},
+        {{QStringLiteral("altri")}, "cmdDaCompletare",
+         "Visualizza il riepilogo dei documenti non ancora completati."},
+        {reg, "cmdEsporta", "Esporta le schede in archivio in un file di Microsoft Excel."},
+        {twins, "cmdEsporta", "Esporta tutte le schede in archivio in un file di Microsoft Excel."},
+        {all, "cmdGuida", "Visualizza la guida in linea."},
+        {all, "cmdEsci", "Esci da questa schermata di lavoro."},
+        {all, "btnSfoglia", "Seleziona il file da allegare alla scheda corrente."},
+        {all, "btnApri", "Apri il file allegato alla scheda corrente."},
+        {reg, "imgCancella01", "Cancella il percorso del file allegato alla scheda corrente."},
+        {twins, "btnCancella", "Cancella il percorso del file allegato alla scheda corrente."},
+        {reg, "txtDataReg", "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
+        {{QStringLiteral("atti")}, "txtDataSti",
+         "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
+        {{QStringLiteral("atti")}, "txtDataReg",
+         "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
+        {{QStringLiteral("atti")}, "txtDataSca",
+         "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
+        {{QStringLiteral("altri")}, "txtDataPro",
+         "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
+        {{QStringLiteral("altri")}, "txtDataDes",
+         "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
+        {{QStringLiteral("atti")}, "btnCodFisc01", "Controlla il codice fiscale."},
+        {{QStringLiteral("atti")}, "btnCodFisc02", "Controlla il codice fiscale."},
+        {{QStringLiteral("atti")}, "chkDaRegistrare",
+         "Spunta questa casella per indicare che l'atto non è stato ancora registrato."},
+        {{QStringLiteral("altri")}, "chkDaCompletare",
+         "Spunta questa casella per indicare che il documento deve ancora essere completato."},
+    };
+    for (const auto& r : rows) {
+        for (const QString& screen : r.screens)
+            QTest::addRow("%s %s", qPrintable(screen), r.control)
+                << screen << QString::fromLatin1(r.control) << QString::fromUtf8(r.hint);
+    }
+}
+
+void TestAttiAltri::hintsOfTheRecordScreens()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, control);
+    QFETCH(QString, hint);
+    TestEnvironment env;
+    Screens& s = env.createScreens();
+    RecordScreen* p = screen == QLatin1String("protocollo") ? static_cast<RecordScreen*>(s.frmProtocollo)
+                      : screen == QLatin1String("atti")     ? static_cast<RecordScreen*>(s.frmAtti)
+                                                            : static_cast<RecordScreen*>(s.frmAltri);
+    QWidget* w = p->findChild<QWidget*>(control);
+    QVERIFY(w);
+    p->panInfo->clear();
+    const QPointF at(2, 2);
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QCOMPARE(p->panInfo->text(), hint);
+    QCOMPARE(w->toolTip(), hint);
+    QCOMPARE(w->accessibleDescription(), hint);
 }
 
 void TestAttiAltri::taxCodeButtons_data()
