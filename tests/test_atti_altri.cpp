@@ -297,6 +297,8 @@ private slots:
     void statusLineOfTheDeeds();
     void hintsOfTheRecordScreens_data();
     void hintsOfTheRecordScreens();
+    void blankingSurfacesOfTheRecordScreens_data();
+    void blankingSurfacesOfTheRecordScreens();
 
     void taxCodeButtons_data();
     void taxCodeButtons();
@@ -897,6 +899,71 @@ void TestAttiAltri::hintsOfTheRecordScreens()
     QCOMPARE(p->panInfo->text(), hint);
     QCOMPARE(w->toolTip(), hint);
     QCOMPARE(w->accessibleDescription(), hint);
+}
+
+// The window and each surface of the list empty the status line when the
+// pointer moves over a bare spot of them.
+void TestAttiAltri::blankingSurfacesOfTheRecordScreens_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("surface");
+    const QStringList twins{QStringLiteral("panContainer"), QStringLiteral("shpContainer"),
+                            QStringLiteral("shpEsci"),      QStringLiteral("shpRiepiloghi"),
+                            QStringLiteral("shpRecord"),    QStringLiteral("shpAnteprima"),
+                            QStringLiteral("shpStampa"),    QStringLiteral("shpNuovo"),
+                            QStringLiteral("shpBody"),      QStringLiteral("bkgCopia"),
+                            QStringLiteral("shpCopia"),     QStringLiteral("icoCopia")};
+    QStringList reg{QStringLiteral("panContainer"), QStringLiteral("shpContainer"), QStringLiteral("shpBody"),
+                    QStringLiteral("shpInfo"),      QStringLiteral("panTipo"),      QStringLiteral("bkgTipo"),
+                    QStringLiteral("shpSez05"),     QStringLiteral("icoCopia")};
+    for (int i = 1; i <= 6; ++i)
+        reg << QStringLiteral("shpPulsanti0%1").arg(i);
+    for (int i = 1; i <= 4; ++i)
+        reg << QStringLiteral("bkgSez0%1").arg(i) << QStringLiteral("sfoSez0%1").arg(i);
+    const struct {
+        const char* screen;
+        QStringList surfaces;
+    } screens[] = {{"protocollo", reg},
+                   {"atti", twins + QStringList{QStringLiteral("icoDaRegistrare")}},
+                   {"altri", twins + QStringList{QStringLiteral("icoDaCompletare")}}};
+    for (const auto& sc : screens) {
+        QTest::addRow("%s window", sc.screen) << QString::fromLatin1(sc.screen) << QString();
+        for (const QString& surface : sc.surfaces)
+            QTest::addRow("%s %s", sc.screen, qPrintable(surface)) << QString::fromLatin1(sc.screen) << surface;
+    }
+}
+
+void TestAttiAltri::blankingSurfacesOfTheRecordScreens()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, surface);
+    TestEnvironment env;
+    Screens& s = env.createScreens();
+    RecordScreen* p = screen == QLatin1String("protocollo") ? static_cast<RecordScreen*>(s.frmProtocollo)
+                      : screen == QLatin1String("atti")     ? static_cast<RecordScreen*>(s.frmAtti)
+                                                            : static_cast<RecordScreen*>(s.frmAltri);
+    p->resize(1100, 800);
+    QWidget* w = surface.isEmpty() ? p : p->findChild<QWidget*>(surface);
+    QVERIFY(w);
+    // A spot of the surface with nothing of its own over it.
+    QPoint bare(-1, -1);
+    for (int y = 0; y < w->height() && bare.x() < 0; y += 2) {
+        for (int x = 0; x < w->width() && bare.x() < 0; x += 2) {
+            if (!w->childAt(x, y)) bare = QPoint(x, y);
+        }
+    }
+    if (bare.x() < 0) {
+        // Covered whole by its own background, which takes the pointer instead.
+        const QList<QWidget*> children = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QVERIFY(std::any_of(children.cbegin(), children.cend(),
+                            [w](QWidget* c) { return c->geometry() == w->rect(); }));
+        return;
+    }
+    p->panInfo->setText(QStringLiteral("Salva la scheda corrente in archivio."));
+    QMouseEvent move(QEvent::MouseMove, QPointF(bare), w->mapToGlobal(QPointF(bare)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QCOMPARE(p->panInfo->text(), QString());
 }
 
 void TestAttiAltri::taxCodeButtons_data()
