@@ -145,6 +145,7 @@ private slots:
     void yearFieldTakesDigitsOnly();
     void screenStructure();
 
+    void halosAndEnterChain();
     void insertThenUpdate();
     void updateOverwritesOnlyItsCard();
     void mandatoryFieldsInOrder_data();
@@ -301,6 +302,56 @@ void TestProtocollo::screenStructure()
     QVERIFY(r.env.messages.shown.isEmpty());
     QVERIFY(r.env.dialogs.opened.isEmpty());
     QVERIFY(p->isVisible());
+}
+
+// Each edit of the card has its halo behind it, shown only while the edit
+// has the focus; Enter walks the two chains of the card and stops at the
+// digital copy.
+void TestProtocollo::halosAndEnterChain()
+{
+    Register r;
+    TfrmProtocollo* p = r.p;
+    QVERIFY(QTest::qWaitForWindowActive(p));
+    const QList<QLineEdit*> haloed = {
+        p->txtNumero,      p->txtDataReg,  p->txtUfficio,     p->txtOperatore, p->txtCategoria, p->txtCollocazione,
+        p->txtOggetto,     p->txtDataSpe,  p->txtDataRic,     p->txtFormato,   p->txtPagine,    p->txtRiferimenti,
+        p->txtNote,        p->txtMittente, p->txtRecapitoMit, p->txtDestinatario, p->txtRecapitoDes, p->txtCopia};
+    auto haloOf = [p](QLineEdit* e) {
+        return p->findChild<QWidget*>(QStringLiteral("eff") + e->objectName().mid(3));
+    };
+    for (QLineEdit* e : haloed) {
+        QWidget* halo = haloOf(e);
+        QVERIFY2(halo, qPrintable(e->objectName()));
+        QCOMPARE(halo->parentWidget(), e->parentWidget());
+        QCOMPARE(halo->geometry(), QRect(e->x() - 4, e->y() - 4, e->width() + 8, 30));
+    }
+    auto visibleHalos = [&] {
+        QStringList on;
+        for (QLineEdit* e : haloed) {
+            if (haloOf(e)->isVisible()) on << e->objectName();
+        }
+        return on;
+    };
+    QCOMPARE(visibleHalos(), QStringList{QStringLiteral("txtNumero")}); // a new card starts there
+
+    QTest::keyClick(p->txtNumero, Qt::Key_Return);
+    QCOMPARE(p->focusWidget(), p->txtDataReg);
+    QCOMPARE(visibleHalos(), QStringList{QStringLiteral("txtDataReg")});
+
+    const QList<QLineEdit*> chain = {p->txtUfficio,  p->txtOperatore,   p->txtCategoria,    p->txtCollocazione,
+                                     p->txtOggetto,  p->txtDataSpe,     p->txtDataRic,      p->txtFormato,
+                                     p->txtPagine,   p->txtRiferimenti, p->txtNote,         p->txtMittente,
+                                     p->txtRecapitoMit, p->txtDestinatario, p->txtRecapitoDes, p->txtCopia};
+    chain.first()->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i + 1 < chain.size(); ++i) {
+        QTest::keyClick(chain[i], Qt::Key_Return);
+        QCOMPARE(p->focusWidget(), chain[i + 1]);
+        QCOMPARE(visibleHalos(), QStringList{chain[i + 1]->objectName()});
+    }
+    // The digital copy has no key rule.
+    QTest::keyClick(p->txtCopia, Qt::Key_Return);
+    QCOMPARE(p->focusWidget(), p->txtCopia);
+    QVERIFY(r.env.dialogs.opened.isEmpty());
 }
 
 void TestProtocollo::insertThenUpdate()
