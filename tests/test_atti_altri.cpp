@@ -295,6 +295,8 @@ private slots:
     void newAndReturnShowAnEmptyCard();
 
     void statusLineOfTheDeeds();
+    void enterChains_data();
+    void enterChains();
     void hintsOfTheRecordScreens_data();
     void hintsOfTheRecordScreens();
     void blankingSurfacesOfTheRecordScreens_data();
@@ -813,6 +815,54 @@ void TestAttiAltri::statusLineOfTheDeeds()
     QCOMPARE(status->text(), conventions::kCalendarHint);
     hover(deeds->findChild<QWidget*>(QStringLiteral("bkgCopia")));
     QCOMPARE(status->text(), QString());
+}
+
+// Enter walks each chain of the card; a chain that reaches a calendar date
+// field ends there, and Enter in it opens the calendar with the field's tag.
+void TestAttiAltri::enterChains_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("chain");
+    QTest::addColumn<QString>("tag"); // of the calendar field that ends it, "" for none
+    const auto row = [](const char* name, const char* key, const char* fields, const char* tag) {
+        QTest::newRow(name) << QString::fromLatin1(key) << QString::fromLatin1(fields).split(QLatin1Char(' '))
+                            << QString::fromLatin1(tag);
+    };
+    row("atti 1", "atti", "txtAtto txtTipologia txtLuogo txtDataSti", "datasti");
+    row("atti 2", "atti", "txtUfficio txtDataReg", "datareg_atto");
+    row("atti 3", "atti", "txtCodice txtDurata txtDataSca", "datasca_atto");
+    row("atti 4", "atti",
+        "txtOggetto txtPrimo txtDataNasc01 txtLuogoNasc01 txtCodFisc01 txtSecondo txtDataNasc02 "
+        "txtLuogoNasc02 txtCodFisc02 txtSoggetti txtImporto txtCauzione txtModalita txtPagine txtAllegati "
+        "txtNote txtCopia",
+        "");
+    row("altri 1", "altri", "txtDocumento txtProtocollo txtProduttore txtIndirizzoPro txtDataPro", "datapro");
+    row("altri 2", "altri", "txtDestinatario txtIndirizzoDes txtDataDes", "datades");
+    row("altri 3", "altri",
+        "txtOggetto txtTipo txtClassificazione txtFascicolo txtFormato txtPagine txtAllegati txtRiferimenti "
+        "txtLivello txtSoftware txtLuogo txtSoggetti txtNote txtCopia",
+        "");
+}
+
+void TestAttiAltri::enterChains()
+{
+    QFETCH(QString, key);
+    QFETCH(QStringList, chain);
+    QFETCH(QString, tag);
+    Session t(key);
+    QVERIFY(QTest::qWaitForWindowActive(t.screen));
+    QStringList tags;
+    t.env.dialogs.handlers.insert(QStringLiteral("TfrmCalendario"), [&tags](QDialog& d) {
+        tags << static_cast<Dialog&>(d).tag();
+    });
+    t.edit(chain.first())->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i + 1 < chain.size(); ++i) {
+        QTest::keyClick(t.edit(chain[i]), Qt::Key_Return);
+        QCOMPARE(t.focused(), chain[i + 1]);
+    }
+    QTest::keyClick(t.edit(chain.last()), Qt::Key_Return);
+    QCOMPARE(t.focused(), chain.last());
+    QCOMPARE(tags, tag.isEmpty() ? QStringList() : QStringList{tag});
 }
 
 // Every hint of the three card screens, as the pointer over the control shows
