@@ -295,6 +295,12 @@ private slots:
     void newAndReturnShowAnEmptyCard();
 
     void statusLineOfTheDeeds();
+    void enterChains_data();
+    void enterChains();
+    void hintsOfTheRecordScreens_data();
+    void hintsOfTheRecordScreens();
+    void blankingSurfacesOfTheRecordScreens_data();
+    void blankingSurfacesOfTheRecordScreens();
 
     void taxCodeButtons_data();
     void taxCodeButtons();
@@ -809,6 +815,205 @@ void TestAttiAltri::statusLineOfTheDeeds()
     QCOMPARE(status->text(), conventions::kCalendarHint);
     hover(deeds->findChild<QWidget*>(QStringLiteral("bkgCopia")));
     QCOMPARE(status->text(), QString());
+}
+
+// Enter walks each chain of the card; a chain that reaches a calendar date
+// field ends there, and Enter in it opens the calendar with the field's tag.
+void TestAttiAltri::enterChains_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("chain");
+    QTest::addColumn<QString>("tag"); // of the calendar field that ends it, "" for none
+    const auto row = [](const char* name, const char* key, const char* fields, const char* tag) {
+        QTest::newRow(name) << QString::fromLatin1(key) << QString::fromLatin1(fields).split(QLatin1Char(' '))
+                            << QString::fromLatin1(tag);
+    };
+    row("atti 1", "atti", "txtAtto txtTipologia txtLuogo txtDataSti", "datasti");
+    row("atti 2", "atti", "txtUfficio txtDataReg", "datareg_atto");
+    row("atti 3", "atti", "txtCodice txtDurata txtDataSca", "datasca_atto");
+    row("atti 4", "atti",
+        "txtOggetto txtPrimo txtDataNasc01 txtLuogoNasc01 txtCodFisc01 txtSecondo txtDataNasc02 "
+        "txtLuogoNasc02 txtCodFisc02 txtSoggetti txtImporto txtCauzione txtModalita txtPagine txtAllegati "
+        "txtNote txtCopia",
+        "");
+    row("altri 1", "altri", "txtDocumento txtProtocollo txtProduttore txtIndirizzoPro txtDataPro", "datapro");
+    row("altri 2", "altri", "txtDestinatario txtIndirizzoDes txtDataDes", "datades");
+    row("altri 3", "altri",
+        "txtOggetto txtTipo txtClassificazione txtFascicolo txtFormato txtPagine txtAllegati txtRiferimenti "
+        "txtLivello txtSoftware txtLuogo txtSoggetti txtNote txtCopia",
+        "");
+}
+
+void TestAttiAltri::enterChains()
+{
+    QFETCH(QString, key);
+    QFETCH(QStringList, chain);
+    QFETCH(QString, tag);
+    Session t(key);
+    QVERIFY(QTest::qWaitForWindowActive(t.screen));
+    QStringList tags;
+    t.env.dialogs.handlers.insert(QStringLiteral("TfrmCalendario"), [&tags](QDialog& d) {
+        tags << static_cast<Dialog&>(d).tag();
+    });
+    t.edit(chain.first())->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i + 1 < chain.size(); ++i) {
+        QTest::keyClick(t.edit(chain[i]), Qt::Key_Return);
+        QCOMPARE(t.focused(), chain[i + 1]);
+    }
+    QTest::keyClick(t.edit(chain.last()), Qt::Key_Return);
+    QCOMPARE(t.focused(), chain.last());
+    QCOMPARE(tags, tag.isEmpty() ? QStringList() : QStringList{tag});
+}
+
+// Every hint of the three card screens, as the pointer over the control shows
+// it, and as its tooltip and accessible description.
+void TestAttiAltri::hintsOfTheRecordScreens_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("hint");
+    const QStringList all{QStringLiteral("protocollo"), QStringLiteral("atti"), QStringLiteral("altri")};
+    const QStringList reg{QStringLiteral("protocollo")};
+    const QStringList twins{QStringLiteral("atti"), QStringLiteral("altri")};
+    const struct {
+        QStringList screens;
+        const char* control;
+        const char* hint;
+    } rows[] = {
+        {reg, "cmdNuovo", "Prepara la schermata per l'inserimento di una nuova scheda."},
+        {twins, "cmdNuovo", "Predisponi la schermata per l'inserimento di una nuova scheda."},
+        {twins, "cmdDuplica",
+         "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti."},
+        {all, "cmdSalva", "Salva la scheda corrente in archivio."},
+        {all, "cmdTrova", "Trova una scheda in archivio."},
+        {all, "cmdFile", "Allega file alla scheda corrente."},
+        {all, "cmdStampa", "Stampa la scheda corrente."},
+        {all, "cmdPrimo", "Visualizza la prima scheda in archivio."},
+        {all, "cmdIndietro", "Visualizza la scheda precedente in archivio."},
+        {all, "cmdAvanti", "Visualizza la scheda successiva in archivio."},
+        {all, "cmdUltimo", "Visualizza l'ultima scheda in archivio."},
+        {reg, "cmdRiepilogo", "Visualizza il riepilogo dei documenti protocollati in un intervallo di tempo."},
+        {reg, "cmdNumerazione", "Imposta il numero iniziale per la numerazione del protocollo."},
+        {{QStringLiteral("atti")}, "cmdDaRegistrare", "Visualizza il riepilogo degli atti non ancora registrati."},
+        {{QStringLiteral("altri")}, "cmdDaCompletare",
+         "Visualizza il riepilogo dei documenti non ancora completati."},
+        {reg, "cmdEsporta", "Esporta le schede in archivio in un file di Microsoft Excel."},
+        {twins, "cmdEsporta", "Esporta tutte le schede in archivio in un file di Microsoft Excel."},
+        {all, "cmdGuida", "Visualizza la guida in linea."},
+        {all, "cmdEsci", "Esci da questa schermata di lavoro."},
+        {all, "btnSfoglia", "Seleziona il file da allegare alla scheda corrente."},
+        {all, "btnApri", "Apri il file allegato alla scheda corrente."},
+        {reg, "imgCancella01", "Cancella il percorso del file allegato alla scheda corrente."},
+        {twins, "btnCancella", "Cancella il percorso del file allegato alla scheda corrente."},
+        {reg, "txtDataReg", "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
+        {{QStringLiteral("atti")}, "txtDataSti",
+         "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
+        {{QStringLiteral("atti")}, "txtDataReg",
+         "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
+        {{QStringLiteral("atti")}, "txtDataSca",
+         "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
+        {{QStringLiteral("altri")}, "txtDataPro",
+         "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
+        {{QStringLiteral("altri")}, "txtDataDes",
+         "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
+        {{QStringLiteral("atti")}, "btnCodFisc01", "Controlla il codice fiscale."},
+        {{QStringLiteral("atti")}, "btnCodFisc02", "Controlla il codice fiscale."},
+        {{QStringLiteral("atti")}, "chkDaRegistrare",
+         "Spunta questa casella per indicare che l'atto non è stato ancora registrato."},
+        {{QStringLiteral("altri")}, "chkDaCompletare",
+         "Spunta questa casella per indicare che il documento deve ancora essere completato."},
+    };
+    for (const auto& r : rows) {
+        for (const QString& screen : r.screens)
+            QTest::addRow("%s %s", qPrintable(screen), r.control)
+                << screen << QString::fromLatin1(r.control) << QString::fromUtf8(r.hint);
+    }
+}
+
+void TestAttiAltri::hintsOfTheRecordScreens()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, control);
+    QFETCH(QString, hint);
+    TestEnvironment env;
+    Screens& s = env.createScreens();
+    RecordScreen* p = screen == QLatin1String("protocollo") ? static_cast<RecordScreen*>(s.frmProtocollo)
+                      : screen == QLatin1String("atti")     ? static_cast<RecordScreen*>(s.frmAtti)
+                                                            : static_cast<RecordScreen*>(s.frmAltri);
+    QWidget* w = p->findChild<QWidget*>(control);
+    QVERIFY(w);
+    p->panInfo->clear();
+    const QPointF at(2, 2);
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QCOMPARE(p->panInfo->text(), hint);
+    QCOMPARE(w->toolTip(), hint);
+    QCOMPARE(w->accessibleDescription(), hint);
+}
+
+// The window and each surface of the list empty the status line when the
+// pointer moves over a bare spot of them.
+void TestAttiAltri::blankingSurfacesOfTheRecordScreens_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("surface");
+    const QStringList twins{QStringLiteral("panContainer"), QStringLiteral("shpContainer"),
+                            QStringLiteral("shpEsci"),      QStringLiteral("shpRiepiloghi"),
+                            QStringLiteral("shpRecord"),    QStringLiteral("shpAnteprima"),
+                            QStringLiteral("shpStampa"),    QStringLiteral("shpNuovo"),
+                            QStringLiteral("shpBody"),      QStringLiteral("bkgCopia"),
+                            QStringLiteral("shpCopia"),     QStringLiteral("icoCopia")};
+    QStringList reg{QStringLiteral("panContainer"), QStringLiteral("shpContainer"), QStringLiteral("shpBody"),
+                    QStringLiteral("shpInfo"),      QStringLiteral("panTipo"),      QStringLiteral("bkgTipo"),
+                    QStringLiteral("shpSez05"),     QStringLiteral("icoCopia")};
+    for (int i = 1; i <= 6; ++i)
+        reg << QStringLiteral("shpPulsanti0%1").arg(i);
+    for (int i = 1; i <= 4; ++i)
+        reg << QStringLiteral("bkgSez0%1").arg(i) << QStringLiteral("sfoSez0%1").arg(i);
+    const struct {
+        const char* screen;
+        QStringList surfaces;
+    } screens[] = {{"protocollo", reg},
+                   {"atti", twins + QStringList{QStringLiteral("icoDaRegistrare")}},
+                   {"altri", twins + QStringList{QStringLiteral("icoDaCompletare")}}};
+    for (const auto& sc : screens) {
+        QTest::addRow("%s window", sc.screen) << QString::fromLatin1(sc.screen) << QString();
+        for (const QString& surface : sc.surfaces)
+            QTest::addRow("%s %s", sc.screen, qPrintable(surface)) << QString::fromLatin1(sc.screen) << surface;
+    }
+}
+
+void TestAttiAltri::blankingSurfacesOfTheRecordScreens()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, surface);
+    TestEnvironment env;
+    Screens& s = env.createScreens();
+    RecordScreen* p = screen == QLatin1String("protocollo") ? static_cast<RecordScreen*>(s.frmProtocollo)
+                      : screen == QLatin1String("atti")     ? static_cast<RecordScreen*>(s.frmAtti)
+                                                            : static_cast<RecordScreen*>(s.frmAltri);
+    p->resize(1100, 800);
+    QWidget* w = surface.isEmpty() ? p : p->findChild<QWidget*>(surface);
+    QVERIFY(w);
+    // A spot of the surface with nothing of its own over it.
+    QPoint bare(-1, -1);
+    for (int y = 0; y < w->height() && bare.x() < 0; y += 2) {
+        for (int x = 0; x < w->width() && bare.x() < 0; x += 2) {
+            if (!w->childAt(x, y)) bare = QPoint(x, y);
+        }
+    }
+    if (bare.x() < 0) {
+        // Covered whole by its own background, which takes the pointer instead.
+        const QList<QWidget*> children = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QVERIFY(std::any_of(children.cbegin(), children.cend(),
+                            [w](QWidget* c) { return c->geometry() == w->rect(); }));
+        return;
+    }
+    p->panInfo->setText(QStringLiteral("Salva la scheda corrente in archivio."));
+    QMouseEvent move(QEvent::MouseMove, QPointF(bare), w->mapToGlobal(QPointF(bare)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QCOMPARE(p->panInfo->text(), QString());
 }
 
 void TestAttiAltri::taxCodeButtons_data()

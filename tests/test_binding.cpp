@@ -47,6 +47,8 @@ private slots:
     void fillAndShowRegister();
     void unknownChoiceLeavesRadios();
     void flagFieldBothWays();
+    void flagBytesOnShow_data();
+    void flagBytesOnShow();
     void fullWidthFieldIsKeptWhole();
     void missingControlsAreReported();
 };
@@ -116,6 +118,43 @@ void TestBinding::flagFieldBothWays()
     r.setText(QStringLiteral("chkDaRegistrare"), QStringLiteral("No"));
     binding.show(r);
     QVERIFY(!box->isChecked());
+}
+
+// Only the exact bytes of "Sì" and "No" move the box; any other spelling of
+// the flag, the accented letter included, leaves it as the last card left it.
+void TestBinding::flagBytesOnShow_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("fromUnticked"); // 1 ticked, 0 unticked
+    QTest::addColumn<int>("fromTicked");
+    QTest::newRow("Sì") << QByteArray("\x02S\xEC", 3) << 1 << 1;
+    QTest::newRow("No") << QByteArray("\x02No", 3) << 0 << 0;
+    QTest::newRow("Si without accent") << QByteArray("\x02Si", 3) << 0 << 1;
+    QTest::newRow("lower-case sì") << QByteArray("\x02s\xEC", 3) << 0 << 1;
+    QTest::newRow("ì in UTF-8, cut to the width") << QByteArray("\x03S\xC3\xAC", 4) << 0 << 1;
+    QTest::newRow("ì as a grave accent apart") << QByteArray("\x02S`", 3) << 0 << 1;
+    QTest::newRow("upper-case NO") << QByteArray("\x02NO", 3) << 0 << 1;
+    QTest::newRow("empty") << QByteArray("\x00", 1) << 0 << 1;
+}
+
+void TestBinding::flagBytesOnShow()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, fromUnticked);
+    QFETCH(int, fromTicked);
+    for (const RecordLayout* layout : {&layouts::deeds(), &layouts::documents()}) {
+        Controls c(*layout);
+        RecordBinding binding(*layout, &c.screen);
+        auto* box = c.screen.findChild<QCheckBox*>();
+        const int offset = layout->offset(layout->indexOf(box->objectName()));
+        Record r(*layout);
+        r.bytes().replace(offset, stored.size(), stored);
+        for (const auto& [before, after] : {std::pair{false, fromUnticked}, std::pair{true, fromTicked}}) {
+            box->setChecked(before);
+            binding.show(r);
+            QCOMPARE(int(box->isChecked()), after);
+        }
+    }
 }
 
 void TestBinding::fullWidthFieldIsKeptWhole()

@@ -145,16 +145,19 @@ private slots:
     void yearFieldTakesDigitsOnly();
     void screenStructure();
 
+    void halosAndEnterChain();
     void insertThenUpdate();
     void updateOverwritesOnlyItsCard();
     void mandatoryFieldsInOrder_data();
     void mandatoryFieldsInOrder();
     void navigation_data();
     void navigation();
+    void navigationOnAnArchiveEmptiedMeanwhile();
 
     void numbering_data();
     void numbering();
     void numberingDialog();
+    void numberingDialogKeys();
     void numberingDialogFeedsNew();
     void numberingDialogOnReadOnlySettings();
 
@@ -299,6 +302,56 @@ void TestProtocollo::screenStructure()
     QVERIFY(r.env.messages.shown.isEmpty());
     QVERIFY(r.env.dialogs.opened.isEmpty());
     QVERIFY(p->isVisible());
+}
+
+// Each edit of the card has its halo behind it, shown only while the edit
+// has the focus; Enter walks the two chains of the card and stops at the
+// digital copy.
+void TestProtocollo::halosAndEnterChain()
+{
+    Register r;
+    TfrmProtocollo* p = r.p;
+    QVERIFY(QTest::qWaitForWindowActive(p));
+    const QList<QLineEdit*> haloed = {
+        p->txtNumero,      p->txtDataReg,  p->txtUfficio,     p->txtOperatore, p->txtCategoria, p->txtCollocazione,
+        p->txtOggetto,     p->txtDataSpe,  p->txtDataRic,     p->txtFormato,   p->txtPagine,    p->txtRiferimenti,
+        p->txtNote,        p->txtMittente, p->txtRecapitoMit, p->txtDestinatario, p->txtRecapitoDes, p->txtCopia};
+    auto haloOf = [p](QLineEdit* e) {
+        return p->findChild<QWidget*>(QStringLiteral("eff") + e->objectName().mid(3));
+    };
+    for (QLineEdit* e : haloed) {
+        QWidget* halo = haloOf(e);
+        QVERIFY2(halo, qPrintable(e->objectName()));
+        QCOMPARE(halo->parentWidget(), e->parentWidget());
+        QCOMPARE(halo->geometry(), QRect(e->x() - 4, e->y() - 4, e->width() + 8, 30));
+    }
+    auto visibleHalos = [&] {
+        QStringList on;
+        for (QLineEdit* e : haloed) {
+            if (haloOf(e)->isVisible()) on << e->objectName();
+        }
+        return on;
+    };
+    QCOMPARE(visibleHalos(), QStringList{QStringLiteral("txtNumero")}); // a new card starts there
+
+    QTest::keyClick(p->txtNumero, Qt::Key_Return);
+    QCOMPARE(p->focusWidget(), p->txtDataReg);
+    QCOMPARE(visibleHalos(), QStringList{QStringLiteral("txtDataReg")});
+
+    const QList<QLineEdit*> chain = {p->txtUfficio,  p->txtOperatore,   p->txtCategoria,    p->txtCollocazione,
+                                     p->txtOggetto,  p->txtDataSpe,     p->txtDataRic,      p->txtFormato,
+                                     p->txtPagine,   p->txtRiferimenti, p->txtNote,         p->txtMittente,
+                                     p->txtRecapitoMit, p->txtDestinatario, p->txtRecapitoDes, p->txtCopia};
+    chain.first()->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i + 1 < chain.size(); ++i) {
+        QTest::keyClick(chain[i], Qt::Key_Return);
+        QCOMPARE(p->focusWidget(), chain[i + 1]);
+        QCOMPARE(visibleHalos(), QStringList{chain[i + 1]->objectName()});
+    }
+    // The digital copy has no key rule.
+    QTest::keyClick(p->txtCopia, Qt::Key_Return);
+    QCOMPARE(p->focusWidget(), p->txtCopia);
+    QVERIFY(r.env.dialogs.opened.isEmpty());
 }
 
 void TestProtocollo::insertThenUpdate()
@@ -531,6 +584,28 @@ void TestProtocollo::navigation()
     QVERIFY(QFile::exists(r.env.file(r.fileName())));
 }
 
+// The screen shows card 1 while the file has been emptied behind it (another
+// copy of the program, a restored backup): Previous looks at the position
+// before the file and stays silent; Next finds no card, says so and leaves a
+// new card.
+void TestProtocollo::navigationOnAnArchiveEmptiedMeanwhile()
+{
+    Register r(0);
+    TfrmProtocollo* p = r.p;
+    p->txtOggetto->setText(QStringLiteral("bozza"));
+    p->lblPosizione->setText(QStringLiteral("1"));
+
+    p->cmdIndietro->click();
+    QVERIFY(r.env.messages.shown.isEmpty());
+    QCOMPARE(p->lblPosizione->text(), QStringLiteral("1"));
+
+    p->cmdAvanti->click();
+    QCOMPARE(r.env.messages.texts(), QStringList{RecordScreen::kEmptyArchive});
+    QCOMPARE(p->lblPosizione->text(), QString());
+    QCOMPARE(p->txtOggetto->text(), QStringLiteral("bozza"));
+    QCOMPARE(r.bytes(), QByteArray());
+}
+
 void TestProtocollo::numbering_data()
 {
     QTest::addColumn<QByteArray>("settings"); // empty: no settings file
@@ -670,6 +745,33 @@ void TestProtocollo::numberingDialog()
     }
     QCOMPARE(env.read(ini), stored);
     QVERIFY(env.messages.shown.isEmpty());
+}
+
+// The first number wears its halo while it has the focus; Enter there only
+// moves to "Applica e chiudi", and Enter on the button applies.
+void TestProtocollo::numberingDialogKeys()
+{
+    TestEnvironment env;
+    TfrmNumerazione d(env.ctx);
+    d.setTag(QStringLiteral("protocollo"));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    auto* halo = d.findChild<QWidget*>(QStringLiteral("effInizio"));
+    QVERIFY(halo);
+    QCOMPARE(halo->parentWidget(), d.txtInizio->parentWidget());
+    QCOMPARE(halo->geometry(), d.txtInizio->geometry().adjusted(-4, -4, 4, 4));
+    QVERIFY(halo->isVisible());
+
+    d.txtInizio->setText(QStringLiteral("12"));
+    QTest::keyClick(d.txtInizio, Qt::Key_Return);
+    QCOMPARE(d.focusWidget(), d.btnApplica);
+    QVERIFY(!halo->isVisible());
+    QVERIFY(d.isVisible());
+    QVERIFY(!QFile::exists(env.file(QStringLiteral("Sintoria.ini"))));
+
+    QTest::keyClick(d.btnApplica, Qt::Key_Return);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(env.read(QStringLiteral("Sintoria.ini")).contains("\r\nInizio=12\r\n"));
 }
 
 void TestProtocollo::numberingDialogFeedsNew()
