@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n
   libqt6svg6 libqt6printsupport6 libgl-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth imagemagick poppler-utils
+  xvfb xauth x11-utils imagemagick poppler-utils
   dbus dbus-x11 at-spi2-core python3-pyatspi
 )
 

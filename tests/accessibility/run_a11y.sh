@@ -9,14 +9,32 @@ work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 cp "$program_dir/fascivo" "$program_dir/unins000.dll" "$work/"
 
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
+# Xvfb picks a free display and writes its number once it accepts clients;
+# the display is then asked to answer before anything uses it, and a server
+# that does not is replaced.
+display=""
+for _attempt in 1 2 3; do
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 200); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    if [ -s "$work/display" ]; then
+        candidate=":$(head -n1 "$work/display")"
+        for _ in $(seq 50); do
+            if xdpyinfo -display "$candidate" >/dev/null 2>&1; then
+                display="$candidate"
+                break
+            fi
+            sleep 0.1
+        done
+    fi
+    [ -n "$display" ] && break
+    kill "$xvfb_pid" 2>/dev/null || true
 done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-display=":$(head -n1 "$work/display")"
+[ -n "$display" ] || { echo "no virtual display could be started" >&2; exit 1; }
 export DISPLAY="$display"
 export QT_QPA_PLATFORM=xcb
 export NO_AT_BRIDGE=0
