@@ -338,12 +338,17 @@ void TestHelp::windows()
     QCOMPARE(lnk->text(), link);
     QCOMPARE(linkColour(lnk), QColor(0xFF00008Bu));
     QVERIFY(lnk->font().underline());
+    // Tahoma 14 and Verdana 12 are point sizes, like every font of the program.
+    QCOMPARE(lnk->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(lnk->font().pointSize(), 14);
     QCOMPARE(lnk->cursor().shape(), Qt::PointingHandCursor);
 
     auto* close = w->findChild<QPushButton*>(QStringLiteral("btnChiudi"));
     QVERIFY(close);
     QCOMPARE(close->text(), QStringLiteral("Chiudi"));
     QCOMPARE(close->size(), closeSize);
+    QCOMPARE(close->font().family(), QStringLiteral("Verdana"));
+    QCOMPARE(close->font().pointSize(), 12);
     QCOMPARE(close->cursor().shape(), Qt::PointingHandCursor);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));

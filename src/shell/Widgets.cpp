@@ -103,8 +103,7 @@ void FocusHalo::paintEvent(QPaintEvent*)
 LinkLabel::LinkLabel(const QString& objectName, const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     setObjectName(objectName);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(14);
+    QFont f = makeFont(QStringLiteral("Tahoma"), 14);
     f.setUnderline(true);
     setFont(f);
     setCursor(Qt::PointingHandCursor);
