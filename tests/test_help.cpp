@@ -400,6 +400,15 @@ void TestHelp::linkIconsColourAndOpenOnce()
     QCOMPARE(linkColour(lnk), QColor(0xFF00008Bu));
     QCOMPARE(env.opener.urls.size(), 1);
 
+    // Any button colours the text; only the left one opens the link.
+    for (QWidget* target : {static_cast<QWidget*>(lnk), static_cast<QWidget*>(pic)}) {
+        QTest::mousePress(target, Qt::RightButton);
+        QCOMPARE(linkColour(lnk), QColor(0xFFFFA500u));
+        QTest::mouseRelease(target, Qt::RightButton);
+        QCOMPARE(linkColour(lnk), QColor(0xFF00008Bu));
+    }
+    QCOMPARE(env.opener.urls.size(), 1);
+
     QTest::mouseClick(lnk, Qt::LeftButton);
     // The icon pressed by the keyboard or assistive technology.
     pic->click();

@@ -139,9 +139,10 @@ void LinkLabel::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
+// Any button colours the link; only the left button opens it, as a click.
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    release(rect().contains(event->position().toPoint()));
+    release(event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()));
     event->accept();
 }
 
@@ -154,7 +155,7 @@ bool LinkLabel::eventFilter(QObject* watched, QEvent* event)
     }
     if (icon && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
-        release(icon->rect().contains(me->position().toPoint()));
+        release(me->button() == Qt::LeftButton && icon->rect().contains(me->position().toPoint()));
         return true;
     }
     return QLabel::eventFilter(watched, event);
