@@ -182,9 +182,9 @@ QStringList summaryParagraphs()
           "solare. Il riepilogo può essere esportato in un foglio di lavoro di Excel, che si apre con "
           "qualsiasi software in grado di gestire i file XLS."),
         u("Per ottenere l'elenco è sufficiente indicare la data di inizio e la data di fine del periodo, che "
-          "si riferiscono alla data di registrazione, e fare clic sul pulsante di ricerca. Un clic sull'icona "
-          "di Excel esporta il riepilogo: viene creato immediatamente un file XLS, che si apre subito se si "
-          "risponde sì alla domanda che segue."),
+          "vengono confrontate con la data di registrazione delle schede, e fare clic sul pulsante di ricerca. "
+          "Un clic sull'icona di Excel esporta il riepilogo: viene creato immediatamente un file XLS, che si "
+          "apre subito se si risponde sì alla domanda che segue."),
         exportSaveParagraph(),
     };
 }
