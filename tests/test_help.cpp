@@ -341,6 +341,10 @@ void TestHelp::windows()
     // Tahoma 14 and Verdana 12 are point sizes, like every font of the program.
     QCOMPARE(lnk->font().family(), QStringLiteral("Tahoma"));
     QCOMPARE(lnk->font().pointSize(), 14);
+    // The whole text shows inside the window, and only the text is a link.
+    const int textWidth = lnk->fontMetrics().horizontalAdvance(link);
+    QVERIFY(lnk->width() >= textWidth && lnk->width() <= textWidth + 8);
+    QVERIFY(w->rect().contains(lnk->geometry()));
     QCOMPARE(lnk->cursor().shape(), Qt::PointingHandCursor);
 
     auto* close = w->findChild<QPushButton*>(QStringLiteral("btnChiudi"));
@@ -349,6 +353,7 @@ void TestHelp::windows()
     QCOMPARE(close->size(), closeSize);
     QCOMPARE(close->font().family(), QStringLiteral("Verdana"));
     QCOMPARE(close->font().pointSize(), 12);
+    QVERIFY(!close->geometry().intersects(lnk->geometry()));
     QCOMPARE(close->cursor().shape(), Qt::PointingHandCursor);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));

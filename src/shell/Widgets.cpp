@@ -109,6 +109,8 @@ LinkLabel::LinkLabel(const QString& objectName, const QString& text, QWidget* pa
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(text);
     setColour(kRest);
+    // As wide as its text, so that only the text answers the mouse.
+    adjustSize();
 }
 
 void LinkLabel::setColour(const QColor& colour)
