@@ -338,12 +338,22 @@ void TestHelp::windows()
     QCOMPARE(lnk->text(), link);
     QCOMPARE(linkColour(lnk), QColor(0xFF00008Bu));
     QVERIFY(lnk->font().underline());
+    // Tahoma 14 and Verdana 12 are point sizes, like every font of the program.
+    QCOMPARE(lnk->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(lnk->font().pointSize(), 14);
+    // The whole text shows inside the window, and only the text is a link.
+    const int textWidth = lnk->fontMetrics().horizontalAdvance(link);
+    QVERIFY(lnk->width() >= textWidth && lnk->width() <= textWidth + 8);
+    QVERIFY(w->rect().contains(lnk->geometry()));
     QCOMPARE(lnk->cursor().shape(), Qt::PointingHandCursor);
 
     auto* close = w->findChild<QPushButton*>(QStringLiteral("btnChiudi"));
     QVERIFY(close);
     QCOMPARE(close->text(), QStringLiteral("Chiudi"));
     QCOMPARE(close->size(), closeSize);
+    QCOMPARE(close->font().family(), QStringLiteral("Verdana"));
+    QCOMPARE(close->font().pointSize(), 12);
+    QVERIFY(!close->geometry().intersects(lnk->geometry()));
     QCOMPARE(close->cursor().shape(), Qt::PointingHandCursor);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -393,6 +403,15 @@ void TestHelp::linkIconsColourAndOpenOnce()
     QCOMPARE(linkColour(lnk), QColor(0xFFFFA500u));
     QTest::mouseRelease(lnk, Qt::LeftButton, {}, QPoint(-50, -50));
     QCOMPARE(linkColour(lnk), QColor(0xFF00008Bu));
+    QCOMPARE(env.opener.urls.size(), 1);
+
+    // Any button colours the text; only the left one opens the link.
+    for (QWidget* target : {static_cast<QWidget*>(lnk), static_cast<QWidget*>(pic)}) {
+        QTest::mousePress(target, Qt::RightButton);
+        QCOMPARE(linkColour(lnk), QColor(0xFFFFA500u));
+        QTest::mouseRelease(target, Qt::RightButton);
+        QCOMPARE(linkColour(lnk), QColor(0xFF00008Bu));
+    }
     QCOMPARE(env.opener.urls.size(), 1);
 
     QTest::mouseClick(lnk, Qt::LeftButton);

@@ -359,9 +359,20 @@ void TestTools::vatNumberTyping()
 {
     TestEnvironment env;
     TfrmPartitaIva dlg(env.ctx);
-    QCOMPARE(dlg.txtPartitaIva->maxLength(), 11);
     present(dlg);
     QCOMPARE(dlg.focusWidget(), dlg.txtPartitaIva);
+    // Eleven digits at most, typed or pasted; a pasted letter is refused.
+    QTest::keyClicks(dlg.txtPartitaIva, QStringLiteral("123456789012"));
+    QCOMPARE(dlg.txtPartitaIva->text(), QStringLiteral("12345678901"));
+    dlg.txtPartitaIva->clear();
+    dlg.txtPartitaIva->insert(QStringLiteral("12a"));
+    QCOMPARE(dlg.txtPartitaIva->text(), QString());
+    // A longer number handed over whole can be shortened, not lengthened.
+    dlg.txtPartitaIva->setText(QStringLiteral("1234567890123"));
+    QTest::keyClick(dlg.txtPartitaIva, Qt::Key_Backspace);
+    QTest::keyClick(dlg.txtPartitaIva, Qt::Key_4);
+    QCOMPARE(dlg.txtPartitaIva->text(), QStringLiteral("123456789012"));
+    dlg.txtPartitaIva->clear();
     QTest::keyClicks(dlg.txtPartitaIva, QStringLiteral("12a 3-B4"));
     QCOMPARE(dlg.txtPartitaIva->text(), QStringLiteral("1234"));
     QTest::keyClick(dlg.txtPartitaIva, Qt::Key_Left);
@@ -401,6 +412,10 @@ void TestTools::vatNumberCheck_data()
     wrong[10] = QChar(u'0' + (wrong[10].digitValue() + 1) % 10);
     QTest::newRow("last digit changed") << wrong << TfrmPartitaIva::kWrong << true;
     QTest::newRow("ten digits") << QStringLiteral("1234567058") << TfrmPartitaIva::kWrongLength << false;
+    // A longer number handed over by the deeds screen is too long, not checked
+    // on its first eleven digits.
+    QTest::newRow("twelve digits") << complete(QStringLiteral("1234567058")) + QLatin1Char('3')
+                                   << TfrmPartitaIva::kWrongLength << false;
     QTest::newRow("empty") << QString() << TfrmPartitaIva::kWrongLength << false;
 }
 

@@ -79,7 +79,7 @@ QStringList deedsParagraphs()
           "soggetti interessati, l'importo concordato, la cauzione, le modalità di pagamento, il numero di "
           "pagine, gli allegati e le note."),
         u("Per inserire un nuovo atto si preme il pulsante Nuovo, si compilano i campi e si preme Salva. Sono "
-          "obbligatori il nome dell'atto o scrittura, la data di stipula e il nome del primo firmatario."),
+          "obbligatori il nome dell'atto o della scrittura, la data di stipula e il nome del primo firmatario."),
         sameChangeParagraph(),
         u("Se si dispone della copia digitale dell'atto, per esempio acquisita con lo scanner, la si allega "
           "premendo il pulsante Sfoglia e scegliendo il file nella finestra che si apre; al termine si salva "
@@ -179,12 +179,12 @@ QStringList summaryParagraphs()
 {
     return {
         u("Questa schermata mostra le schede del protocollo registrate in un periodo qualsiasi dell'anno "
-          "solare e consente di esportare lo stesso riepilogo in un foglio di lavoro di Excel in formato XLS, "
-          "che può essere aperto con qualsiasi software in grado di gestire i file XLS."),
+          "solare. Il riepilogo può essere esportato in un foglio di lavoro di Excel, che si apre con "
+          "qualsiasi software in grado di gestire i file XLS."),
         u("Per ottenere l'elenco è sufficiente indicare la data di inizio e la data di fine del periodo, che "
-          "si riferiscono alla data di registrazione, e fare clic sul pulsante di ricerca. Un clic sull'icona "
-          "di Excel esporta il riepilogo: viene creato immediatamente un file XLS, che si apre subito se si "
-          "risponde sì alla domanda che segue."),
+          "vengono confrontate con la data di registrazione delle schede, e fare clic sul pulsante di ricerca. "
+          "Un clic sull'icona di Excel esporta il riepilogo: viene creato immediatamente un file XLS, che si "
+          "apre subito se si risponde sì alla domanda che segue."),
         exportSaveParagraph(),
     };
 }

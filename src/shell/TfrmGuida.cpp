@@ -47,7 +47,7 @@ TfrmGuida::TfrmGuida(AppContext& ctx, QWidget* owner)
     imgPDF->setGeometry(23, 521, 27, 27);
     imgPDF->setToolTip(imgPDF->accessibleName());
     lnkWeb = new LinkLabel(QStringLiteral("lnkWeb"), QStringLiteral("Visualizza guida in formato PDF"), this);
-    lnkWeb->setGeometry(58, 523, 300, 24);
+    lnkWeb->move(58, 523);
     lnkWeb->addPartner(imgPDF);
 
     setTabOrder(btnChiudi, txtGuida);

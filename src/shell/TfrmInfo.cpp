@@ -81,7 +81,7 @@ TfrmInfo::TfrmInfo(AppContext& ctx, QWidget* owner)
     imgEmail->setGeometry(40, 472, 23, 16);
     imgEmail->setToolTip(imgEmail->accessibleName());
     lnkWeb = new LinkLabel(QStringLiteral("lnkWeb"), kMailAddress, this);
-    lnkWeb->setGeometry(72, 467, 360, 26);
+    lnkWeb->move(72, 468);
     lnkWeb->addPartner(imgEmail);
 
     btnChiudi->setFocus(Qt::OtherFocusReason);

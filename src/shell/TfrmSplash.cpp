@@ -26,7 +26,7 @@ TfrmSplash::TfrmSplash(AppContext& ctx, QWidget* owner)
     imgWeb->setGeometry(18, 414, 39, 36);
     imgWeb->setToolTip(imgWeb->accessibleName());
     lnkWeb = new LinkLabel(QStringLiteral("lnkWeb"), QStringLiteral("www.fascivo.it"), this);
-    lnkWeb->setGeometry(66, 419, 300, 26);
+    lnkWeb->move(66, 420);
     lnkWeb->addPartner(imgWeb);
 
     btnChiudi->setFocus(Qt::OtherFocusReason);

@@ -103,13 +103,14 @@ void FocusHalo::paintEvent(QPaintEvent*)
 LinkLabel::LinkLabel(const QString& objectName, const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     setObjectName(objectName);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(14);
+    QFont f = makeFont(QStringLiteral("Tahoma"), 14);
     f.setUnderline(true);
     setFont(f);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(text);
     setColour(kRest);
+    // As wide as its text, so that only the text answers the mouse.
+    adjustSize();
 }
 
 void LinkLabel::setColour(const QColor& colour)
@@ -140,9 +141,10 @@ void LinkLabel::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
+// Any button colours the link; only the left button opens it, as a click.
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    release(rect().contains(event->position().toPoint()));
+    release(event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()));
     event->accept();
 }
 
@@ -155,7 +157,7 @@ bool LinkLabel::eventFilter(QObject* watched, QEvent* event)
     }
     if (icon && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
-        release(icon->rect().contains(me->position().toPoint()));
+        release(me->button() == Qt::LeftButton && icon->rect().contains(me->position().toPoint()));
         return true;
     }
     return QLabel::eventFilter(watched, event);

@@ -8,6 +8,35 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
+
+namespace {
+
+// Digits 0 to 9 only, and no more than a VAT number has. A longer number
+// handed over by the deeds screen stays whole, to be reported as too long,
+// and can be shortened but not lengthened.
+class UpToElevenDigits final : public QValidator {
+public:
+    explicit UpToElevenDigits(QLineEdit* edit) : QValidator(edit)
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_size = int(text.size()); });
+    }
+    State validate(QString& input, int&) const override
+    {
+        if (input.size() > vatnumber::kLength && input.size() >= m_size)
+            return Invalid;
+        for (QChar c : input) {
+            if (c < u'0' || c > u'9')
+                return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    int m_size = 0;
+};
+
+} // namespace
 
 TfrmPartitaIva::TfrmPartitaIva(AppContext& ctx, QWidget* owner)
     : Dialog(ctx, owner, QStringLiteral("frmPartitaIva"), QString::fromUtf8(" Controllo partita IVA"), QSize(480, 254))
@@ -29,7 +58,6 @@ TfrmPartitaIva::TfrmPartitaIva(AppContext& ctx, QWidget* owner)
 
     txtPartitaIva = new QLineEdit(this);
     txtPartitaIva->setObjectName(QStringLiteral("txtPartitaIva"));
-    txtPartitaIva->setMaxLength(vatnumber::kLength);
     txtPartitaIva->setFont(makeFont(QStringLiteral("Courier New"), 20, true));
     txtPartitaIva->setAlignment(Qt::AlignCenter);
     txtPartitaIva->setGeometry(90, 138, 300, 42);
@@ -53,6 +81,10 @@ TfrmPartitaIva::TfrmPartitaIva(AppContext& ctx, QWidget* owner)
 
     // Enter moves to Controlla; only digits reach the field.
     (new ScreenConventions(this, conventions::tableFor(QStringLiteral("TfrmPartitaIva"))))->install();
+    // At most eleven digits can be typed or pasted. Not a maximum length:
+    // that would also cut a longer number handed over by the deeds screen,
+    // which must be reported as too long rather than checked in part.
+    txtPartitaIva->setValidator(new UpToElevenDigits(txtPartitaIva));
 
     connect(btnControlla, &QPushButton::clicked, this, &TfrmPartitaIva::btnControllaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmPartitaIva::btnChiudiClick);
