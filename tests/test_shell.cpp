@@ -118,6 +118,7 @@ private slots:
     void processFormats();
     void virtualKeyCodes();
     void escapedExceptionIsReported();
+    void captionsCarryNoApplicationSuffix();
 };
 
 void TestShell::startupCreatesScreensInOrder()
@@ -474,6 +475,18 @@ void TestShell::escapedExceptionIsReported()
     QCoreApplication::sendEvent(&thrower, &again);
     QCOMPARE(reports.size(), 2);
     app->setErrorReport({});
+}
+
+void TestShell::captionsCarryNoApplicationSuffix()
+{
+    // An application display name, once set, is appended by the window
+    // system to every caption; the display name must follow the plain name.
+    const QString name = QCoreApplication::applicationName();
+    QCOMPARE(name, QStringLiteral("Fascivo"));
+    QCoreApplication::setApplicationName(QStringLiteral("prova"));
+    const QString display = QGuiApplication::applicationDisplayName();
+    QCoreApplication::setApplicationName(name);
+    QCOMPARE(display, QStringLiteral("prova"));
 }
 
 int main(int argc, char** argv)
