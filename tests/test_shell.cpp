@@ -103,6 +103,7 @@ private slots:
     void readOnlyProgramFolderAtStartup();
     void windowKinds();
     void launcherFlow();
+    void launcherByKeyboard();
     void yearSelectionCloseFollowsItsTag();
     void everyControlHasAnAccessibleName();
 
@@ -118,6 +119,7 @@ private slots:
     void processFormats();
     void virtualKeyCodes();
     void escapedExceptionIsReported();
+    void captionsCarryNoApplicationSuffix();
 };
 
 void TestShell::startupCreatesScreensInOrder()
@@ -239,6 +241,36 @@ void TestShell::launcherFlow()
     QCOMPARE(env.endProgramCalls, 2);
 }
 
+void TestShell::launcherByKeyboard()
+{
+    TestEnvironment env;
+    Screens& s = env.createScreens();
+    TfrmAvvio* launcher = s.frmAvvio;
+    launcher->showMaximized();
+    launcher->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(launcher));
+
+    // The focus starts on the first archive; Tab walks the archive buttons,
+    // then the icons, in reading order.
+    QCOMPARE(QApplication::focusWidget(), launcher->btnPosta);
+    const QList<PictureButton*> order = {launcher->btnAtti, launcher->btnAltri, launcher->imgInfo,
+                                         launcher->imgGuida, launcher->imgCopyright, launcher->imgSito,
+                                         launcher->imgEsci, launcher->btnPosta};
+    for (PictureButton* expected : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+
+    // Enter and Space press the button that has the focus.
+    QTest::keyClick(launcher->btnPosta, Qt::Key_Return);
+    QVERIFY(s.frmMenuProtocollo->isVisible());
+    s.frmMenuProtocollo->close();
+    QVERIFY(launcher->isVisible());
+    launcher->imgEsci->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(launcher->imgEsci, Qt::Key_Space);
+    QCOMPARE(env.endProgramCalls, 1);
+}
+
 void TestShell::yearSelectionCloseFollowsItsTag()
 {
     TestEnvironment env;
@@ -271,9 +303,14 @@ void TestShell::everyControlHasAnAccessibleName()
                  qPrintable(w->objectName() + QStringLiteral(": ") + unnamedControls(w).join(QLatin1Char(' '))));
     QCOMPARE(s.frmPassword->findChild<QLabel*>(QStringLiteral("lblRigo05"))->buddy(), s.frmPassword->txtPassword);
     QCOMPARE(s.frmPassword->txtPassword->accessibleName(), QStringLiteral("Immetti la password e premi OK."));
+    // One control per action takes the keyboard focus (by Tab only); the
+    // tiles' pictures and descriptions repeat their buttons and take none.
+    const QList<PictureButton*> tabbed = {s.frmAvvio->btnPosta, s.frmAvvio->btnAtti,   s.frmAvvio->btnAltri,
+                                          s.frmAvvio->imgInfo,  s.frmAvvio->imgGuida,  s.frmAvvio->imgCopyright,
+                                          s.frmAvvio->imgSito,  s.frmAvvio->imgEsci};
     for (PictureButton* b : s.frmAvvio->findChildren<PictureButton*>()) {
         QVERIFY(!b->accessibleName().isEmpty());
-        QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(b->focusPolicy(), tabbed.contains(b) ? Qt::TabFocus : Qt::NoFocus);
         QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
     }
 }
@@ -474,6 +511,18 @@ void TestShell::escapedExceptionIsReported()
     QCoreApplication::sendEvent(&thrower, &again);
     QCOMPARE(reports.size(), 2);
     app->setErrorReport({});
+}
+
+void TestShell::captionsCarryNoApplicationSuffix()
+{
+    // An application display name, once set, is appended by the window
+    // system to every caption; the display name must follow the plain name.
+    const QString name = QCoreApplication::applicationName();
+    QCOMPARE(name, QStringLiteral("Fascivo"));
+    QCoreApplication::setApplicationName(QStringLiteral("prova"));
+    const QString display = QGuiApplication::applicationDisplayName();
+    QCoreApplication::setApplicationName(name);
+    QCOMPARE(display, QStringLiteral("prova"));
 }
 
 int main(int argc, char** argv)

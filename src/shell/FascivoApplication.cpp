@@ -37,8 +37,9 @@ void setUpBeforeApplication()
 
 void setUpToolkit(QApplication& app)
 {
+    // No display name of its own: the window system would append it to
+    // every caption (" Fascivo - Autenticazione - Fascivo").
     app.setApplicationName(QStringLiteral("Fascivo"));
-    app.setApplicationDisplayName(QStringLiteral("Fascivo"));
     formats::apply();
 
     auto* translator = new QTranslator(&app);

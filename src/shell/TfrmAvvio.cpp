@@ -70,6 +70,17 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx) : FullScreen(ctx, QStringLiteral("frmAvvio
     for (PictureButton* b : {imgInfo, imgGuida, imgCopyright, imgSito, imgEsci})
         b->setToolTip(b->accessibleName());
 
+    // Pictures only, yet reachable without a mouse: Tab walks the three
+    // archive buttons and the icons, Space or Enter presses the one reached.
+    QWidget* previous = nullptr;
+    for (PictureButton* b : {btnPosta, btnAtti, btnAltri, imgInfo, imgGuida, imgCopyright, imgSito, imgEsci}) {
+        b->setFocusPolicy(Qt::TabFocus);
+        if (previous)
+            setTabOrder(previous, b);
+        previous = b;
+    }
+    btnPosta->setFocus();
+
     for (PictureButton* b : {imgPosta, btnPosta, infPosta})
         connect(b, &PictureButton::clicked, this, &TfrmAvvio::imgPostaClick);
     for (PictureButton* b : {imgAtti, btnAtti, infAtti})

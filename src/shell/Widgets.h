@@ -20,9 +20,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QSvgRenderer* m_renderer;
+    bool m_keyboardFocus = false; // reached with Tab: the focus frame shows
 };
 
 // A decorative picture: artwork and icons that do nothing when clicked.
