@@ -308,6 +308,8 @@ private slots:
 
     void toolbarDialogs_data();
     void toolbarDialogs();
+    void browsingByKeys_data() { addArchiveRows(); }
+    void browsingByKeys();
 };
 
 void TestAttiAltri::screenStructure()
@@ -1109,6 +1111,7 @@ void TestAttiAltri::toolbarDialogs_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("tag"); // the text of lblMemory; "lblMemory" when none is set
+    QTest::addColumn<QString>("keys"); // the key that presses the same picture, if any
 
     const QString none = QStringLiteral("lblMemory");
     const struct {
@@ -1120,24 +1123,30 @@ void TestAttiAltri::toolbarDialogs_data()
                    {"atti", "TfrmTrovaAtti", "TfrmStampaAtto", "TfrmExpAtti"},
                    {"altri", "TfrmTrovaAltri", "TfrmStampaAltri", "TfrmExpAltri"}};
     for (const auto& s : screens) {
-        QTest::addRow("%s, cmdTrova", s.screen) << s.screen << "cmdTrova" << s.search << s.screen;
-        QTest::addRow("%s, cmdStampa", s.screen) << s.screen << "cmdStampa" << s.print << none;
-        QTest::addRow("%s, cmdEsporta", s.screen) << s.screen << "cmdEsporta" << s.exportDialog << none;
+        QTest::addRow("%s, cmdTrova", s.screen) << s.screen << "cmdTrova" << s.search << s.screen << "Ctrl+F";
+        QTest::addRow("%s, cmdFile", s.screen) << s.screen << "cmdFile" << "TfrmAllegaCartella" << s.screen
+                                               << "Ctrl+L";
+        QTest::addRow("%s, cmdStampa", s.screen) << s.screen << "cmdStampa" << s.print << none << "Ctrl+P";
+        QTest::addRow("%s, cmdEsporta", s.screen) << s.screen << "cmdEsporta" << s.exportDialog << none
+                                                  << "Ctrl+E";
         QTest::addRow("%s, cmdGuida", s.screen) << s.screen << "cmdGuida"
-                                                << "TfrmGuida" << none;
+                                                << "TfrmGuida" << none << "F1";
     }
     QTest::newRow("protocollo, cmdRiepilogo") << "protocollo"
                                               << "cmdRiepilogo"
-                                              << "TfrmRiepProtocollo" << none;
+                                              << "TfrmRiepProtocollo" << none << "Ctrl+R";
+    QTest::newRow("protocollo, cmdNumerazione") << "protocollo"
+                                                << "cmdNumerazione"
+                                                << "TfrmNumerazione" << "protocollo" << "Ctrl+U";
     QTest::newRow("atti, cmdDaRegistrare") << "atti"
                                            << "cmdDaRegistrare"
-                                           << "TfrmDaRegistrare" << none;
+                                           << "TfrmDaRegistrare" << none << "Ctrl+R";
     QTest::newRow("altri, cmdDaCompletare") << "altri"
                                             << "cmdDaCompletare"
-                                            << "TfrmDaCompletare" << none;
+                                            << "TfrmDaCompletare" << none << "Ctrl+R";
     QTest::newRow("year selection, imgGuida") << "anno"
                                               << "imgGuida"
-                                              << "TfrmGuida" << none;
+                                              << "TfrmGuida" << none << "";
 }
 
 void TestAttiAltri::toolbarDialogs()
@@ -1146,6 +1155,7 @@ void TestAttiAltri::toolbarDialogs()
     QFETCH(QString, button);
     QFETCH(QString, dialog);
     QFETCH(QString, tag);
+    QFETCH(QString, keys);
 
     TestEnvironment env;
     Screens& s = env.createScreens();
@@ -1179,6 +1189,44 @@ void TestAttiAltri::toolbarDialogs()
     QCOMPARE(owner, opener);
     QVERIFY(opener->isVisible());
     QVERIFY(env.messages.shown.isEmpty());
+
+    // The toolbar pictures take no focus; their key presses the same picture.
+    if (!keys.isEmpty()) {
+        env.dialogs.opened.clear();
+        opener->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(opener));
+        QWidget* target = opener->focusWidget() ? opener->focusWidget() : opener;
+        QTest::keySequence(target, QKeySequence(keys));
+        QCOMPARE(env.dialogs.opened, QStringList{dialog});
+        QCOMPARE(owner, opener);
+    }
+}
+
+// Keys press the toolbar pictures while the focus stays in a field.
+void TestAttiAltri::browsingByKeys()
+{
+    QFETCH(QString, key);
+    Session t(key, 3);
+    t.pick(2);
+    t.screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t.screen));
+    QLineEdit* field = t.edit(t.a.firstField);
+    field->setFocus();
+    const struct {
+        QKeySequence keys;
+        const char* position;
+    } steps[] = {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp), "1"},
+                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown), "3"},
+                 {QKeySequence(Qt::CTRL | Qt::Key_PageUp), "2"},
+                 {QKeySequence(Qt::CTRL | Qt::Key_PageDown), "3"},
+                 {QKeySequence(Qt::CTRL | Qt::Key_D), ""},
+                 {QKeySequence(Qt::CTRL | Qt::Key_N), ""}};
+    for (const auto& step : steps) {
+        QTest::keySequence(t.screen->focusWidget(), step.keys);
+        QCOMPARE(t.position(), QString::fromLatin1(step.position));
+    }
+    QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kDuplicated});
+    QCOMPARE(t.edit(t.a.firstField)->text(), QString()); // New emptied the duplicated card
 }
 
 QTEST_MAIN(TestAttiAltri)

@@ -135,21 +135,38 @@ RecordScreen::RecordScreen(AppContext& ctx, const QString& objectName, const QSt
     connect(btnSfoglia, &QPushButton::clicked, this, &RecordScreen::btnSfogliaClick);
     connect(btnApri, &QPushButton::clicked, this, &RecordScreen::btnApriClick);
     connect(cmdFile, &PictureButton::clicked, this, &RecordScreen::cmdFileClick);
-    // The toolbar pictures take no focus; the frequent actions also have keys.
-    const struct {
-        QKeySequence keys;
-        void (RecordScreen::*action)();
-    } shortcuts[] = {{QKeySequence(Qt::CTRL | Qt::Key_N), &RecordScreen::cmdNuovoClick},
-                     {QKeySequence(Qt::CTRL | Qt::Key_S), &RecordScreen::cmdSalvaClick},
-                     {QKeySequence(Qt::CTRL | Qt::Key_PageUp), &RecordScreen::cmdIndietroClick},
-                     {QKeySequence(Qt::CTRL | Qt::Key_PageDown), &RecordScreen::cmdAvantiClick}};
-    for (const auto& s : shortcuts)
-        connect(new QShortcut(s.keys, this), &QShortcut::activated, this, s.action);
+    // The toolbar pictures take no focus: every action of the toolbar also
+    // has a key, which presses its picture.
+    const std::pair<QKeySequence, PictureButton*> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), cmdNuovo},
+        {QKeySequence(Qt::CTRL | Qt::Key_D), cmdDuplica},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), cmdSalva},
+        {QKeySequence(Qt::CTRL | Qt::Key_F), cmdTrova},
+        {QKeySequence(Qt::CTRL | Qt::Key_L), cmdFile},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), cmdStampa},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp), cmdPrimo},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), cmdIndietro},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), cmdAvanti},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown), cmdUltimo},
+        {QKeySequence(Qt::CTRL | Qt::Key_E), cmdEsporta},
+        {QKeySequence(Qt::Key_F1), cmdGuida},
+    };
+    for (const auto& [sequence, button] : keys)
+        addKey(sequence, button);
 
-    // cmdFile, btnSfoglia and btnApri are wired with the attachments.
 }
 
 RecordScreen::~RecordScreen() = default;
+
+void RecordScreen::addKey(const QKeySequence& sequence, PictureButton* button)
+{
+    if (!button)
+        return;
+    connect(new QShortcut(sequence, this), &QShortcut::activated, button, [button] {
+        if (button->isVisible() && button->isEnabled())
+            button->click();
+    });
+}
 
 PictureButton* RecordScreen::toolButton(const char* name, const char* resource, const QString& accessibleName)
 {

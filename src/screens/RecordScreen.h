@@ -12,6 +12,7 @@
 
 class ArchiveFile;
 class PictureButton;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -168,6 +169,9 @@ protected:
     // Wires the convention table and the record binding; call once every
     // control exists and has its geometry.
     void finishControls();
+
+    // A key that presses a toolbar picture.
+    void addKey(const QKeySequence& sequence, PictureButton* button);
 
     // A toolbar picture of the container.
     PictureButton* toolButton(const char* name, const char* resource, const QString& accessibleName);

@@ -7,6 +7,7 @@
 #include "shell/GuideTopics.h"
 #include "shell/Widgets.h"
 
+#include <QKeySequence>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -69,6 +70,7 @@ TfrmAltri::TfrmAltri(AppContext& ctx)
 
     cmdDaCompletare = toolButton("cmdDaCompletare", ":/icons/dacompletare.svg",
                                  QStringLiteral("Da completare: elenco dei documenti non ancora completati"));
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_R), cmdDaCompletare);
 
     CardPlan plan;
     plan.title = QStringLiteral("Altri Documenti");

@@ -10,6 +10,7 @@
 #include "tools/TfrmCodFisc.h"
 #include "tools/TfrmPartitaIva.h"
 
+#include <QKeySequence>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -101,6 +102,7 @@ TfrmAtti::TfrmAtti(AppContext& ctx)
 
     cmdDaRegistrare = toolButton("cmdDaRegistrare", ":/icons/daregistrare.svg",
                                  QStringLiteral("Da registrare: elenco degli atti non ancora registrati"));
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_R), cmdDaRegistrare);
     btnCodFisc01 =
         new PictureButton(QStringLiteral("btnCodFisc01"), QStringLiteral(":/icons/codfisc.svg"),
                           QStringLiteral("Controlla il codice fiscale del primo firmatario"), container());

@@ -13,6 +13,7 @@
 #include "storage/Settings.h"
 #include "storage/StorageError.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,6 +124,8 @@ void TfrmProtocollo::buildToolbar()
                               QStringLiteral("Riepilogo: documenti protocollati in un intervallo di tempo"));
     cmdNumerazione = toolButton("cmdNumerazione", ":/icons/numerazione.svg",
                                 QStringLiteral("Numerazione: imposta il numero iniziale del protocollo"));
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_R), cmdRiepilogo);
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_U), cmdNumerazione);
     layToolbar({
         {"shpPulsanti01", {cmdNuovo, cmdSalva, cmdTrova, cmdRiepilogo}},
         {"shpPulsanti02", {cmdFile}},
