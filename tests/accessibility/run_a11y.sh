@@ -11,11 +11,13 @@ cp "$program_dir/fascivo" "$program_dir/unins000.dll" "$work/"
 
 # Xvfb picks a free display and writes its number once it accepts clients;
 # the display is then asked to answer before anything uses it, and a server
-# that does not is replaced.
+# that does not is replaced. Without -noreset the server would restart each
+# time its last client leaves (the probe, the accessibility bus launcher) and
+# turn the program away meanwhile.
 display=""
 for _attempt in 1 2 3; do
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 200); do
         [ -s "$work/display" ] && break
