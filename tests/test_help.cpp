@@ -418,6 +418,18 @@ void TestHelp::linkIconsColourAndOpenOnce()
     // The icon pressed by the keyboard or assistive technology.
     pic->click();
     QCOMPARE(env.opener.urls.size(), 3);
+
+    // From the keyboard: Tab from Chiudi reaches the link, Enter opens it.
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    auto* chiudi = w->findChild<QPushButton*>(QStringLiteral("btnChiudi"));
+    chiudi->setFocus(Qt::OtherFocusReason);
+    for (int tabs = 0; tabs < 4 && !lnk->hasFocus(); ++tabs)
+        QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+    QVERIFY(lnk->hasFocus());
+    QTest::keyClick(lnk, Qt::Key_Return);
+    QCOMPARE(env.opener.urls.size(), 4);
     for (const QUrl& url : env.opener.urls) {
         QCOMPARE(url.scheme(), scheme);
         QCOMPARE(url, env.opener.urls.first());

@@ -140,8 +140,30 @@ LinkLabel::LinkLabel(const QString& objectName, const QString& text, QWidget* pa
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(text);
     setColour(kRest);
+    setFocusPolicy(Qt::TabFocus);
     // As wide as its text, so that only the text answers the mouse.
     adjustSize();
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (!event->isAutoRepeat() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        emit activated();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void LinkLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter p(this);
+    QPen pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
+    p.setPen(pen);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void LinkLabel::setColour(const QColor& colour)
