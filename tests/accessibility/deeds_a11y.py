@@ -19,7 +19,7 @@ import time
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from launcher_a11y import find, find_app, press, showing, stop, wait_for  # noqa: E402
+from launcher_a11y import find, find_app, log_in_and_open, press, showing, stop, wait_for  # noqa: E402
 
 RECORD = 3777
 # Every field of a deeds record, in order: control, offset. A field's width
@@ -114,13 +114,7 @@ def main():
     proc = subprocess.Popen([program], env=env)
     try:
         app = find_app()
-        edit = wait_for(app, lambda n: n.getRole() == pyatspi.ROLE_PASSWORD_TEXT, "password edit")
-        edit.queryEditableText().setTextContents("portonedientra")
-        press(wait_for(app, lambda n: n.name == "OK: accedi al programma" and
-                       n.getState().contains(pyatspi.STATE_ENABLED), "OK"))
-        press(by_name(app, "Atti e Scritture", pyatspi.ROLE_PUSH_BUTTON))
-        screen = wait_for(app, lambda n: n.getRole() == pyatspi.ROLE_FRAME and
-                          n.name.strip() == "Fascivo - Atti e Scritture" and showing(n), "deeds screen")
+        screen = log_in_and_open(app, "Atti e Scritture", "Fascivo - Atti e Scritture")
         save = by_name(screen, "Salva: salva la scheda in archivio", pyatspi.ROLE_PUSH_BUTTON)
 
         # A new card with its name only: the date of signing is asked for.

@@ -18,7 +18,7 @@ import pyatspi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from deeds_a11y import answer_notice, by_name, position, settle, text_of, type_into  # noqa: E402
-from launcher_a11y import find_app, press, showing, stop, wait_for  # noqa: E402
+from launcher_a11y import find_app, log_in_and_open, press, stop, wait_for  # noqa: E402
 
 RECORD = 3991
 # Every field of a documents record, in order: control, offset, caption on
@@ -77,13 +77,7 @@ def main():
     proc = subprocess.Popen([program], env=env)
     try:
         app = find_app()
-        edit = wait_for(app, lambda n: n.getRole() == pyatspi.ROLE_PASSWORD_TEXT, "password edit")
-        edit.queryEditableText().setTextContents("portonedientra")
-        press(wait_for(app, lambda n: n.name == "OK: accedi al programma" and
-                       n.getState().contains(pyatspi.STATE_ENABLED), "OK"))
-        press(by_name(app, "Altri Documenti", pyatspi.ROLE_PUSH_BUTTON))
-        screen = wait_for(app, lambda n: n.getRole() == pyatspi.ROLE_FRAME and
-                          n.name.strip() == "Fascivo - Altri Documenti" and showing(n), "documents screen")
+        screen = log_in_and_open(app, "Altri Documenti", "Fascivo - Altri Documenti")
         save = by_name(screen, "Salva: salva la scheda in archivio", pyatspi.ROLE_PUSH_BUTTON)
 
         # Name and producer only: the date of production is asked for.

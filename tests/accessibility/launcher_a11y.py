@@ -82,6 +82,18 @@ def stop(proc):
         proc.kill()
 
 
+def log_in_and_open(app, tile, caption):
+    """Logs in with the first password and opens an archive's screen from the
+    launcher; returns that screen."""
+    edit = wait_for(app, lambda n: n.getRole() == pyatspi.ROLE_PASSWORD_TEXT, "password edit")
+    edit.queryEditableText().setTextContents("portonedientra")
+    press(wait_for(app, lambda n: n.name == "OK: accedi al programma" and
+                   n.getState().contains(pyatspi.STATE_ENABLED), "OK"))
+    press(wait_for(app, lambda n: n.name == tile and n.getRole() == pyatspi.ROLE_PUSH_BUTTON and showing(n), tile))
+    return wait_for(app, lambda n: n.getRole() == pyatspi.ROLE_FRAME and n.name.strip() == caption and showing(n),
+                    caption)
+
+
 def main():
     program = sys.argv[1]
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
