@@ -704,7 +704,7 @@ void TestAttachments::dialogLooksAndNames()
     for (QLineEdit* d : {a.txtDesc01, a.txtDesc02, a.txtDesc03})
         QVERIFY(!d->isReadOnly());
 
-    // Tab order of the specification.
+    // The dialog's tab order, slot by slot.
     const QList<QWidget*> order = {a.txtFile01, a.btnSfoglia01, a.btnApri01, a.txtDesc01, a.txtFile02,
                                    a.btnSfoglia02, a.btnApri02, a.txtDesc02, a.txtFile03, a.btnSfoglia03,
                                    a.btnApri03, a.txtDesc03, a.btnApplica, a.btnAnnulla};

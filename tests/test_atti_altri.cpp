@@ -254,19 +254,6 @@ void addArchiveRows()
     QTest::newRow("altri") << QStringLiteral("altri");
 }
 
-// Types text key by key, accented letters included.
-void type(QWidget* w, const QString& text)
-{
-    for (QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(w, char(c.unicode()));
-        } else {
-            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-}
-
 } // namespace
 
 class TestAttiAltri final : public QObject {
@@ -425,7 +412,7 @@ void TestAttiAltri::insertIntoMissingFileThenUpdate()
             t.flag()->click();
             put(expected, f, kYesBytes);
         } else if (i == 0) {
-            type(t.edit(name), QStringLiteral("  Contratto città  "));
+            typeText(t.edit(name), QStringLiteral("  Contratto città  "));
             put(expected, f, "Contratto citt\xE0");
         } else if (name == QLatin1String("txtOggetto")) {
             const QByteArray full = QByteArray(f.width - 1, 'o') + 'z';
@@ -487,7 +474,7 @@ void TestAttiAltri::updateSeventhOfNine()
 
     QLineEdit* notes = t.edit(QStringLiteral("txtNote"));
     notes->clear();
-    type(notes, QStringLiteral(" Rinnovo tacito "));
+    typeText(notes, QStringLiteral(" Rinnovo tacito "));
     t.flag()->click();
     t.click("cmdSalva");
     QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kUpdated});
@@ -1087,21 +1074,21 @@ void TestAttiAltri::taxCodesUpperCased()
     auto* deeds = static_cast<TfrmAtti*>(t.screen);
     for (QLineEdit* code : {deeds->txtCodFisc01, deeds->txtCodFisc02}) {
         // A blank typed at the end is gone once its key is released.
-        type(code, QStringLiteral("ab c"));
+        typeText(code, QStringLiteral("ab c"));
         QCOMPARE(code->text(), QStringLiteral("ABC"));
-        type(code, QStringLiteral("èz9"));
+        typeText(code, QStringLiteral("èz9"));
         QCOMPARE(code->text(), QStringLiteral("ABCèZ9"));
         // Editing inside the code keeps the caret where the user is.
         code->setCursorPosition(1);
-        type(code, QStringLiteral("x"));
+        typeText(code, QStringLiteral("x"));
         QCOMPARE(code->text(), QStringLiteral("AXBCèZ9"));
         QCOMPARE(code->cursorPosition(), 2);
         code->clear();
-        type(code, QStringLiteral(" "));
+        typeText(code, QStringLiteral(" "));
         QCOMPARE(code->text(), QString());
     }
     // Other fields keep what is typed.
-    type(deeds->txtPrimo, QStringLiteral("mario rossi "));
+    typeText(deeds->txtPrimo, QStringLiteral("mario rossi "));
     QCOMPARE(deeds->txtPrimo->text(), QStringLiteral("mario rossi "));
 }
 

@@ -191,7 +191,7 @@ void TestHelp::overviewIsBuiltOfTheOthers()
     QVERIFY(overview[32].contains(QStringLiteral("\"portonedientra\"")));
     QVERIFY(overview[33].contains(QStringLiteral("USB")));
 
-    // Paragraphs that the specification gives as the same sentence.
+    // Paragraphs that read the same sentence in two topics.
     QCOMPARE(docs[3], deeds[3]);
     QCOMPARE(paragraphsOf(guide::kSummary)[2], paragraphsOf(guide::kRegisterExport)[2]);
     QCOMPARE(paragraphsOf(guide::kDeedsExport).mid(1), paragraphsOf(guide::kRegisterExport).mid(1));

@@ -123,19 +123,6 @@ struct Register {
 
 const QString kToday = QStringLiteral("12/12/2026");
 
-// Types text key by key, accented letters included.
-void type(QWidget* w, const QString& text)
-{
-    for (QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(w, char(c.unicode()));
-        } else {
-            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-}
-
 } // namespace
 
 class TestProtocollo final : public QObject {
@@ -366,9 +353,9 @@ void TestProtocollo::insertThenUpdate()
     QCOMPARE(r.bytes().size(), 0); // New made the missing file, empty
 
     QTest::keyClicks(p->txtCategoria, QStringLiteral("  Corrispondenza  "));
-    type(p->txtOggetto, QStringLiteral("Richiesta di città"));
+    typeText(p->txtOggetto, QStringLiteral("Richiesta di città"));
     QTest::keyClicks(p->txtUfficio, QStringLiteral("Segreteria"));
-    type(p->txtMittente, QStringLiteral(" Comune di Forlì "));
+    typeText(p->txtMittente, QStringLiteral(" Comune di Forlì "));
     QTest::keyClicks(p->txtPagine, QStringLiteral("3"));
     p->lblDesc03->setText(QStringLiteral("Planimetria")); // as the attachments dialog leaves it
     p->optUscita->click();

@@ -30,23 +30,6 @@ void present(T& dialog)
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 }
 
-void typeCharacter(QWidget* w, QChar c)
-{
-    QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-// Types text key by key, accented letters included.
-void typeText(QWidget* w, const QString& text)
-{
-    for (QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(w, char(c.unicode()));
-        else
-            typeCharacter(w, c);
-    }
-}
-
 // The calendar date fields of the three card screens, by tag.
 struct DateField {
     const char* tag;

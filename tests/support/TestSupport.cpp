@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QTest>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -175,4 +176,20 @@ ReadOnlyGuard::~ReadOnlyGuard()
         setImmutable(m_path, false);
     else
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void typeCharacter(QWidget* w, QChar c)
+{
+    QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void typeText(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            typeCharacter(w, c);
+    }
 }

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 class QDialog;
 
 // What a test double of the message dialogs saw.
@@ -120,3 +122,8 @@ private:
     bool m_immutable = false;
     bool m_active = false;
 };
+
+// Types text into a widget key by key, accented letters included.
+void typeText(QWidget* w, const QString& text);
+// Types one character that has no key of its own (an accented letter).
+void typeCharacter(QWidget* w, QChar c);
