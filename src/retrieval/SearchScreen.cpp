@@ -93,15 +93,15 @@ SearchScreen::SearchScreen(AppContext& ctx, QWidget* owner, const QString& objec
     constexpr int kTop = 126;
     constexpr int kStep = 66;
     for (int i = 0; i < m_search.filters.size(); ++i) {
-        const FilterSpec& spec = m_search.filters[i];
+        const FilterSpec& filter = m_search.filters[i];
         const int x = i % 2 == 0 ? kLeft : kRight;
         const int y = kTop + (i / 2) * kStep;
         auto* edit = new QLineEdit(panAvvio);
-        edit->setObjectName(QString::fromLatin1(spec.name));
+        edit->setObjectName(QString::fromLatin1(filter.name));
         edit->setFont(makeFont(QStringLiteral("Verdana"), 12, true));
         edit->setGeometry(x, y + 26, 320, 22);
-        QLabel* label = captionFor(edit, QStringLiteral("lbl") + QString::fromLatin1(spec.name).mid(3),
-                                   QString::fromUtf8(spec.caption), panAvvio);
+        QLabel* label = captionFor(edit, QStringLiteral("lbl") + QString::fromLatin1(filter.name).mid(3),
+                                   QString::fromUtf8(filter.caption), panAvvio);
         label->setFont(makeFont(QStringLiteral("Verdana"), 12));
         label->setGeometry(x, y, kPanelWidth - x - 6, 22);
         m_filters.append(edit);
