@@ -57,6 +57,20 @@ QLineEdit* dateField(Screens& s, const DateField& f)
 
 const QString kSentinel = QStringLiteral("31/12/1999");
 
+// Every calendar date field of the card screens, in table order, each holding
+// the sentinel; a field that cannot be found is null.
+QList<QLineEdit*> sentinelDateFields(Screens& s)
+{
+    QList<QLineEdit*> fields;
+    for (const DateField& f : kDateFields) {
+        QLineEdit* field = dateField(s, f);
+        if (field)
+            field->setText(kSentinel);
+        fields.append(field);
+    }
+    return fields;
+}
+
 // The register screen of 2026, opened from the launcher.
 TfrmProtocollo* openRegister(TestEnvironment& env)
 {
@@ -117,12 +131,8 @@ void TestTools::calendarWritesTheFieldOfItsTag()
     QFETCH(int, row);
     TestEnvironment env;
     Screens& s = env.createScreens();
-    QList<QLineEdit*> fields;
-    for (const DateField& f : kDateFields) {
-        fields.append(dateField(s, f));
-        QVERIFY2(fields.last(), f.field);
-        fields.last()->setText(kSentinel);
-    }
+    const QList<QLineEdit*> fields = sentinelDateFields(s);
+    QVERIFY(!fields.contains(nullptr));
 
     TfrmCalendario cal(env.ctx, s.frmProtocollo);
     cal.setTag(tag);
@@ -152,12 +162,8 @@ void TestTools::calendarWithoutAKnownTagStaysOpen()
     QFETCH(QString, tag);
     TestEnvironment env;
     Screens& s = env.createScreens();
-    QList<QLineEdit*> fields;
-    for (const DateField& f : kDateFields) {
-        fields.append(dateField(s, f));
-        QVERIFY2(fields.last(), f.field);
-        fields.last()->setText(kSentinel);
-    }
+    const QList<QLineEdit*> fields = sentinelDateFields(s);
+    QVERIFY(!fields.contains(nullptr));
     TfrmCalendario cal(env.ctx, s.frmProtocollo);
     if (!tag.isNull())
         cal.setTag(tag);
