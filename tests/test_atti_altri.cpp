@@ -710,6 +710,8 @@ void TestAttiAltri::navigation()
         t.pick(start);
     else
         t.edit(t.a.firstField)->setText(QStringLiteral("bozza"));
+    // The draft is let go when the question is answered No.
+    t.env.messages.threeWayAnswers.push_back(Answer::No);
     const QByteArray before = t.bytes();
 
     t.click(qPrintable(button));
@@ -719,6 +721,9 @@ void TestAttiAltri::navigation()
         QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kEmptyArchive});
         QCOMPARE(t.env.messages.shown[0].kind, NoticeKind::Information);
         QCOMPARE(t.edit(t.a.firstField)->text(), QStringLiteral("bozza"));
+    } else if (start == 0) {
+        QCOMPARE(t.env.messages.texts(ShownMessage::ThreeWay), QStringList{RecordScreen::kSaveChanges});
+        QCOMPARE(t.env.messages.shown.size(), 1);
     } else {
         QVERIFY(t.env.messages.shown.isEmpty());
     }
@@ -756,11 +761,15 @@ void TestAttiAltri::newAndReturnShowAnEmptyCard()
     t.click("cmdNuovo");
     expectEmpty("after New");
 
-    // Unsaved changes are dropped without a question when the screen is left.
+    // Unsaved changes are dropped when the screen is left and the question
+    // answered No.
     t.edit(t.a.firstField)->setText(QStringLiteral("non salvato"));
     t.flag()->click();
     t.screen->lblFile02->setText(QStringLiteral("resto.pdf"));
+    t.env.messages.threeWayAnswers.push_back(Answer::No);
     t.click("cmdEsci");
+    QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kSaveChanges});
+    t.env.messages.shown.clear();
     QVERIFY(t.s->frmAvvio->isVisible());
     QVERIFY(!t.screen->isVisible());
     t.open();
@@ -1212,8 +1221,9 @@ void TestAttiAltri::browsingByKeys()
         QTest::keySequence(t.screen->focusWidget(), step.keys);
         QCOMPARE(t.position(), QString::fromLatin1(step.position));
     }
-    QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kDuplicated});
-    QCOMPARE(t.edit(t.a.firstField)->text(), QString()); // New emptied the duplicated card
+    // New asked before it emptied the duplicated card; the double answered No.
+    QCOMPARE(t.env.messages.texts(), (QStringList{RecordScreen::kDuplicated, RecordScreen::kSaveChanges}));
+    QCOMPARE(t.edit(t.a.firstField)->text(), QString());
 }
 
 QTEST_MAIN(TestAttiAltri)

@@ -548,6 +548,8 @@ void TestProtocollo::navigation()
         r.pick(start);
     else
         p->txtOggetto->setText(QStringLiteral("bozza"));
+    // The draft is let go when the question is answered No.
+    r.env.messages.threeWayAnswers.push_back(Answer::No);
     const QByteArray before = r.bytes();
 
     p->findChild<PictureButton*>(button)->click();
@@ -557,6 +559,9 @@ void TestProtocollo::navigation()
         QCOMPARE(r.env.messages.texts(), QStringList{"L'archivio non contiene nessuna scheda."});
         QCOMPARE(r.env.messages.shown[0].kind, NoticeKind::Information);
         QCOMPARE(p->txtOggetto->text(), QStringLiteral("bozza")); // nothing else changes
+    } else if (start == 0) {
+        QCOMPARE(r.env.messages.texts(ShownMessage::ThreeWay), QStringList{RecordScreen::kSaveChanges});
+        QCOMPARE(r.env.messages.shown.size(), 1);
     } else {
         QVERIFY(r.env.messages.shown.isEmpty());
     }
@@ -630,7 +635,11 @@ void TestProtocollo::numbering()
     if (!settings.isEmpty()) r.env.write(QStringLiteral("Sintoria.ini"), settings);
     TfrmProtocollo* p = r.p;
     p->txtOggetto->setText(QStringLiteral("resto di una scheda"));
+    r.env.messages.threeWayAnswers.push_back(Answer::No);
     p->cmdNuovo->click();
+    // What was left on the card goes only after the question, answered No.
+    QCOMPARE(r.env.messages.shown.value(0).text, RecordScreen::kSaveChanges);
+    r.env.messages.shown.removeFirst();
     QCOMPARE(p->txtNumero->text(), expected);
     QCOMPARE(p->txtDataReg->text(), kToday);
     QCOMPARE(p->txtOggetto->text(), QString());

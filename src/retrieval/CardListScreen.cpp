@@ -188,7 +188,8 @@ void CardListScreen::lstRecordsDblClick()
 {
     const int row = selectedRow();
     RecordScreen* target = m_setup.receiver ? m_setup.receiver() : nullptr;
-    if (row >= 0 && target && mayLoad()) {
+    // A modified card on the record screen is saved, let go or kept first.
+    if (row >= 0 && target && mayLoad() && (!target->isVisible() || target->mayReplaceCard())) {
         const ListEntry& entry = m_model->entry(row);
         const RecordLayout& layout = m_setup.format->layout();
         try {

@@ -63,6 +63,8 @@ public:
 
 protected:
     QString archivePath() const override;
+    // The number New proposed is given anew at Save when other cards came first.
+    cardsave::Numbering saveNumbering() const override;
     void formShow() override;
     void formClose() override;
 
@@ -71,4 +73,5 @@ private:
     void buildCard();
 
     QLabel* m_lblTitolo = nullptr;
+    QString m_proposedNumber; // what the last New put into txtNumero
 };
