@@ -1,3 +1,4 @@
+#include "support/RecordFormat.h"
 #include "support/TestSupport.h"
 
 #include "storage/ArchiveFile.h"
@@ -52,6 +53,7 @@ private slots:
     void layoutSizesAndOffsets_data();
     void layoutSizesAndOffsets();
     void layoutsAreContiguous();
+    void layoutsAgreeWithTheRecordFormat();
     void recordsFromAnIndependentWriter();
     void mailTypeLiterals();
     void openCreatesMissingFileEmpty();
@@ -208,6 +210,40 @@ void TestStorage::layoutsAreContiguous()
             sum += c.layout->field(i).width + 1;
         }
         QCOMPARE(sum, c.size);
+    }
+}
+
+// The record format that the tests type in from the record tables holds
+// together on its own, and the program's layouts agree with it field by field.
+void TestStorage::layoutsAgreeWithTheRecordFormat()
+{
+    const struct {
+        recordformat::Archive archive;
+        const RecordLayout* layout;
+        int fields;
+    } cases[] = {{recordformat::Archive::Register, &layouts::mailRegister(), 25},
+                 {recordformat::Archive::Deeds, &layouts::deeds(), 33},
+                 {recordformat::Archive::Documents, &layouts::documents(), 29}};
+    for (const auto& c : cases) {
+        const recordformat::Layout& want = recordformat::layout(c.archive);
+        QCOMPARE(want.fields.size(), c.fields);
+        int at = 0;
+        for (const recordformat::Field& f : want.fields) {
+            QVERIFY2(f.offset == at, f.control);
+            at += f.width + 1;
+        }
+        QCOMPARE(at, want.size);
+
+        QCOMPARE(c.layout->recordSize(), want.size);
+        QCOMPARE(c.layout->fieldCount(), c.fields);
+        for (int i = 0; i < c.fields; ++i) {
+            const recordformat::Field& f = want.fields[i];
+            QVERIFY2(c.layout->offset(i) == f.offset && c.layout->field(i).width == f.width, f.control);
+            // The mail type is one field behind three radio buttons; the
+            // program names the group.
+            if (c.layout->field(i).kind != FieldKind::Choice)
+                QCOMPARE(c.layout->field(i).control, QString::fromLatin1(f.control));
+        }
     }
 }
 
