@@ -39,18 +39,22 @@ struct Piece {
     int width; // 0: the tail
 };
 
-const QList<Piece> kRegisterPieces{
-    {"Prot. n. ", {}, 0},  {nullptr, reg(u"txtNumero"), 14},      {"  Data: ", {}, 0}, {nullptr, reg(u"txtDataReg"), 10},
-    {"  Posta: ", {}, 0},  {nullptr, reg(u"optEntrata"), 10},        {"  ", {}, 0},       {nullptr, reg(u"txtOggetto"), 35},
-    {"  Da: ", {}, 0},     {nullptr, reg(u"txtMittente"), 24},    {"  A: ", {}, 0},    {nullptr, reg(u"txtDestinatario"), 0}};
-const QList<Piece> kDeedsPieces{
-    {nullptr, deed(u"txtAtto"), 40},  {"  Data: ", {}, 0},    {nullptr, deed(u"txtDataSti"), 10}, {"  Firma 1: ", {}, 0},
-    {nullptr, deed(u"txtPrimo"), 28}, {"  Firma 2: ", {}, 0}, {nullptr, deed(u"txtSecondo"), 28}, {"  Scad. ", {}, 0},
-    {nullptr, deed(u"txtDataSca"), 0}};
-const QList<Piece> kDocumentsPieces{
-    {nullptr, doc(u"txtDocumento"), 40},  {"  Data: ", {}, 0}, {nullptr, doc(u"txtDataPro"), 10},         {"  Da: ", {}, 0},
-    {nullptr, doc(u"txtProduttore"), 30}, {"  A: ", {}, 0},    {nullptr, doc(u"txtDestinatario"), 30}, {"  Prot. n. ", {}, 0},
-    {nullptr, doc(u"txtProtocollo"), 0}};
+const QList<Piece> kRegisterPieces{{"Prot. n. ", {}, 0}, {nullptr, reg(u"txtNumero"), 14},
+                                   {"  Data: ", {}, 0},  {nullptr, reg(u"txtDataReg"), 10},
+                                   {"  Posta: ", {}, 0}, {nullptr, reg(u"optEntrata"), 10},
+                                   {"  ", {}, 0},        {nullptr, reg(u"txtOggetto"), 35},
+                                   {"  Da: ", {}, 0},    {nullptr, reg(u"txtMittente"), 24},
+                                   {"  A: ", {}, 0},     {nullptr, reg(u"txtDestinatario"), 0}};
+const QList<Piece> kDeedsPieces{{nullptr, deed(u"txtAtto"), 40},    {"  Data: ", {}, 0},
+                                {nullptr, deed(u"txtDataSti"), 10}, {"  Firma 1: ", {}, 0},
+                                {nullptr, deed(u"txtPrimo"), 28},   {"  Firma 2: ", {}, 0},
+                                {nullptr, deed(u"txtSecondo"), 28}, {"  Scad. ", {}, 0},
+                                {nullptr, deed(u"txtDataSca"), 0}};
+const QList<Piece> kDocumentsPieces{{nullptr, doc(u"txtDocumento"), 40},    {"  Data: ", {}, 0},
+                                    {nullptr, doc(u"txtDataPro"), 10},      {"  Da: ", {}, 0},
+                                    {nullptr, doc(u"txtProduttore"), 30},   {"  A: ", {}, 0},
+                                    {nullptr, doc(u"txtDestinatario"), 30}, {"  Prot. n. ", {}, 0},
+                                    {nullptr, doc(u"txtProtocollo"), 0}};
 
 // Windows-1252 for the bytes the generator below uses; the rest is Latin-1.
 QChar cp1252(unsigned char b)
@@ -221,9 +225,11 @@ void RetrievalCore::linesFollowTheColumnTables()
 
     // Everything before the tail has a fixed width.
     QCOMPARE(expectedLine(pieces, Card(archives[archive]).bytes()).size(), fixedWidth);
-    QCOMPARE(lines::text(formats[archive]->build(Card(archives[archive]).bytes().constData())).size(), fixedWidth);
+    QCOMPARE(lines::text(formats[archive]->build(Card(archives[archive]).bytes().constData())).size(),
+             fixedWidth);
 
-    const QList<QByteArray> records = randomRecords(recordformat::layout(archives[archive]).size, pieces, 400, 1000 + archive);
+    const QList<QByteArray> records =
+        randomRecords(recordformat::layout(archives[archive]).size, pieces, 400, 1000 + archive);
     std::vector<ListEntry> entries;
     QStringList expected;
     for (qsizetype i = 0; i < records.size(); ++i) {

@@ -360,9 +360,9 @@ void TestProtocollo::insertThenUpdate()
     QByteArray file = r.bytes();
     QCOMPARE(file.size(), kRecord);
     QCOMPARE(file.mid(offsetOf("txtNumero"), 2), QByteArray("\x01"
-                                                 "1"));
+                                                            "1"));
     QCOMPARE(file.mid(offsetOf("optEntrata"), 10), QByteArray("\x09"
-                                                "In uscita"));
+                                                              "In uscita"));
     QCOMPARE(fieldText(file, 0, "txtDataReg"), kToday);
     QCOMPARE(fieldText(file, 0, "txtUfficio"), QStringLiteral("Segreteria"));
     QCOMPARE(fieldBytes(file, 0, "txtCategoria"), QByteArray("Corrispondenza"));
@@ -370,8 +370,9 @@ void TestProtocollo::insertThenUpdate()
     QCOMPARE(fieldBytes(file, 0, "txtMittente"), QByteArray("Comune di Forl\xEC"));
     QCOMPARE(fieldText(file, 0, "txtPagine"), QStringLiteral("3"));
     QCOMPARE(fieldText(file, 0, "lblDesc03"), QStringLiteral("Planimetria"));
-    for (const char* empty : {"txtOperatore", "txtCollocazione", "txtDataSpe", "txtDataRic", "txtFormato", "txtRiferimenti",
-                      "txtNote", "txtRecapitoMit", "txtDestinatario", "txtRecapitoDes", "txtCopia", "lblFile01"})
+    for (const char* empty :
+         {"txtOperatore", "txtCollocazione", "txtDataSpe", "txtDataRic", "txtFormato", "txtRiferimenti",
+          "txtNote", "txtRecapitoMit", "txtDestinatario", "txtRecapitoDes", "txtCopia", "lblFile01"})
         QCOMPARE(file[offsetOf(empty)], '\0');
 
     // A second Save updates the same card.
@@ -388,7 +389,7 @@ void TestProtocollo::insertThenUpdate()
     QCOMPARE(file.size(), kRecord);
     QCOMPARE(fieldBytes(file, 0, "txtOggetto"), QByteArray(250, 'x'));
     QCOMPARE(file.mid(offsetOf("optEntrata"), 8), QByteArray("\x07"
-                                               "Interna"));
+                                                             "Interna"));
     QCOMPARE(fieldText(file, 0, "txtNumero"), QStringLiteral("1"));
 
     // Shown again, the card holds the trimmed texts.

@@ -16,10 +16,10 @@
 #include "storage/RecordLayout.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -58,7 +58,8 @@ const QList<Screen>& screens()
           {QStringLiteral("txtDataReg"), kStart + "la data di registrazione del documento."},
           {QStringLiteral("txtCategoria"), kStart + "la categoria del documento."},
           {QStringLiteral("txtOggetto"), kStart + "l'oggetto del documento."},
-          {QStringLiteral("optEntrata"), kStart + "la tipologia di posta (in entrata, in uscita o interna)."}},
+          {QStringLiteral("optEntrata"),
+           kStart + "la tipologia di posta (in entrata, in uscita o interna)."}},
          {QStringLiteral("txtDataReg")}},
         {QStringLiteral("atti"),
          Archive::Deeds,
@@ -288,8 +289,7 @@ void TestRecordScreens::navigation()
     if (expected) {
         const QList<Field>& fields = recordformat::layout(t.s.archive).fields;
         for (int i = 0; i < fields.size(); ++i) {
-            if (!isChoice(fields[i]) && !isFlag(fields[i]))
-                QCOMPARE(t.shown(fields[i]), value(expected, i));
+            if (!isChoice(fields[i]) && !isFlag(fields[i])) QCOMPARE(t.shown(fields[i]), value(expected, i));
         }
         QCOMPARE(t.flagged(), expected % 2 == 1);
     }
@@ -343,7 +343,8 @@ void TestRecordScreens::mandatoryFieldsInOrder_data()
         QTest::addRow("%s, empty card", key) << s.key << m << 0;
         for (int i = 0; i < m.size(); ++i) {
             QTest::addRow("%s, only %s missing", key, qPrintable(m[i])) << s.key << QStringList{m[i]} << i;
-            if (i > 0 && i + 1 < m.size()) QTest::addRow("%s, from %s on missing", key, qPrintable(m[i])) << s.key << m.mid(i) << i;
+            if (i > 0 && i + 1 < m.size())
+                QTest::addRow("%s, from %s on missing", key, qPrintable(m[i])) << s.key << m.mid(i) << i;
         }
         QTest::addRow("%s, the mandatory fields alone", key) << s.key << QStringList{} << -1;
     }

@@ -12,22 +12,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
-
 namespace {
 
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// An independent writer of the record format: a short string placed by hand
-// at a byte offset, as another program would write it.
-void putField(QByteArray& record, int offset, const QByteArray& latin1Text)
-{
-    record[offset] = static_cast<char>(latin1Text.size());
-    std::memcpy(record.data() + offset + 1, latin1Text.constData(), static_cast<size_t>(latin1Text.size()));
 }
 
 QByteArray registerRecordWithNumber(const QString& number)
@@ -249,15 +239,16 @@ void TestStorage::layoutsAgreeWithTheRecordFormat()
 
 void TestStorage::recordsFromAnIndependentWriter()
 {
-    QByteArray raw(3777, '\0');
-    putField(raw, 0, "Contratto di locazione");
-    putField(raw, 223, "01/02/2026");
-    putField(raw, 660, "Mario Rossi");
-    putField(raw, 1233, "Bonifico mensile  "); // trailing blanks stored by a careless writer
-    putField(raw, 2268, "S\xEC");
-    putField(raw, 3526, "Planimetria dell'immobile");
+    // Written by the record format of tests/support, as another program would.
+    recordformat::Card raw(recordformat::Archive::Deeds);
+    raw.set(u"txtAtto", QStringLiteral("Contratto di locazione"))
+        .set(u"txtDataSti", QStringLiteral("01/02/2026"))
+        .set(u"txtPrimo", QStringLiteral("Mario Rossi"))
+        .set(u"txtModalita", QStringLiteral("Bonifico mensile  ")) // trailing blanks stored by a careless writer
+        .setRaw(u"chkDaRegistrare", "S\xEC")
+        .set(u"lblDesc03", QStringLiteral("Planimetria dell'immobile"));
     Record r(layouts::deeds());
-    r.bytes() = raw;
+    r.bytes() = raw.bytes();
     QCOMPARE(r.text(QStringLiteral("txtAtto")), QStringLiteral("Contratto di locazione"));
     QCOMPARE(r.text(QStringLiteral("txtDataSti")), QStringLiteral("01/02/2026"));
     QCOMPARE(r.text(QStringLiteral("txtPrimo")), QStringLiteral("Mario Rossi"));
@@ -269,7 +260,8 @@ void TestStorage::recordsFromAnIndependentWriter()
     // And what this program writes lands at those same bytes.
     Record w(layouts::deeds());
     w.setText(QStringLiteral("txtModalita"), QStringLiteral("Contanti"));
-    QCOMPARE(w.bytes().mid(1233, 9), QByteArray("\x08" "Contanti"));
+    QCOMPARE(recordformat::Card(recordformat::Archive::Deeds, w.bytes()).raw(u"txtModalita"),
+             QByteArray("Contanti"));
 }
 
 void TestStorage::mailTypeLiterals()

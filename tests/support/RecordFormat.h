@@ -7,10 +7,10 @@
 // width. The offsets and widths are typed in from the record tables, one row
 // per field, so that a slip in the program's tables shows as a difference.
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QAnyStringView>
 
 namespace recordformat {
 
@@ -53,10 +53,16 @@ public:
 
     // The text in Windows-1252, cut to the field's width; blanks are kept.
     Card& set(QAnyStringView control, const QString& text) { return set(m_layout->indexOf(control), text); }
-    Card& set(int index, const QString& text) { return setRaw(index, toCp1252(text).left(fieldAt(index).width)); }
+    Card& set(int index, const QString& text)
+    {
+        return setRaw(index, toCp1252(text).left(fieldAt(index).width));
+    }
     // The length byte and the bytes as given, as a damaged or foreign file
     // may hold them.
-    Card& setRaw(QAnyStringView control, const QByteArray& bytes) { return setRaw(m_layout->indexOf(control), bytes); }
+    Card& setRaw(QAnyStringView control, const QByteArray& bytes)
+    {
+        return setRaw(m_layout->indexOf(control), bytes);
+    }
     Card& setRaw(int index, const QByteArray& bytes);
 
     // The bytes the field's length byte counts; "<damaged length>" when it
