@@ -56,18 +56,6 @@ const QList<Piece> kDocumentsPieces{{nullptr, doc(u"txtDocumento"), 40},    {"  
                                     {nullptr, doc(u"txtDestinatario"), 30}, {"  Prot. n. ", {}, 0},
                                     {nullptr, doc(u"txtProtocollo"), 0}};
 
-// Windows-1252 for the bytes the generator below uses; the rest is Latin-1.
-QChar cp1252(unsigned char b)
-{
-    switch (b) {
-    case 0x80: return QChar(0x20AC); // euro sign
-    case 0x8A: return QChar(0x0160); // S caron
-    case 0x9A: return QChar(0x0161); // s caron
-    case 0x9C: return QChar(0x0153); // oe
-    default: return QChar(b);
-    }
-}
-
 QString expectedLine(const QList<Piece>& pieces, const QByteArray& record)
 {
     QString line;
@@ -77,9 +65,7 @@ QString expectedLine(const QList<Piece>& pieces, const QByteArray& record)
             continue;
         }
         const int length = static_cast<unsigned char>(record[p.field.offset]);
-        QString text;
-        for (int i = 0; i < length; ++i)
-            text += cp1252(static_cast<unsigned char>(record[p.field.offset + 1 + i]));
+        QString text = recordformat::fromCp1252(record.mid(p.field.offset + 1, length));
         while (!text.isEmpty() && text.front().unicode() <= 32)
             text.remove(0, 1);
         while (!text.isEmpty() && text.back().unicode() <= 32)
