@@ -13,7 +13,6 @@
 #include "screens/TfrmProtocollo.h"
 #include "shell/TfrmAvvio.h"
 #include "shell/Widgets.h"
-#include "storage/RecordLayout.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -178,10 +177,7 @@ struct Session {
     // Shows stored card `position` as a search screen hands it over.
     void pick(int position)
     {
-        const RecordLayout& layout = s.archive == Archive::Register ? layouts::mailRegister()
-                                     : s.archive == Archive::Deeds  ? layouts::deeds()
-                                                                    : layouts::documents();
-        Record r(layout);
+        Record r(screen->layout());
         r.bytes() = recordformat::cardAt(bytes(), s.archive, position - 1).bytes();
         screen->showCard(r, position);
     }
