@@ -1,5 +1,7 @@
 // Saving register cards from several copies of the program on one folder:
 // real processes, one archive file, read back afterwards.
+#include "support/RecordFormat.h"
+
 #include "screens/CardSave.h"
 #include "storage/ArchiveFile.h"
 #include "storage/RecordLayout.h"
@@ -16,6 +18,9 @@
 
 namespace {
 
+using recordformat::Archive;
+using recordformat::Card;
+
 const RecordLayout& kLayout = layouts::mailRegister();
 
 int numberField()
@@ -31,33 +36,39 @@ Record card(const QString& number, const QString& subject)
     return r;
 }
 
+// The files are written and read back through the record format of
+// tests/support; the program's own records are only what the calls take.
 void writeCards(const QString& path, const QStringList& numbers)
 {
-    ArchiveFile file;
-    file.open(path, kLayout.recordSize());
+    QList<Card> cards;
     for (const QString& n : numbers)
-        file.append(card(n, QStringLiteral("Oggetto ") + n).bytes());
-    file.close();
-}
-
-QList<Record> readCards(const QString& path)
-{
-    QList<Record> out;
-    ArchiveFile file;
-    file.open(path, kLayout.recordSize());
-    while (!file.atEnd()) {
-        Record r(kLayout);
-        file.readNext(r.bytes());
-        out.append(r);
-    }
-    file.close();
-    return out;
+        cards.append(
+            Card(Archive::Register).set("txtNumero", n).set("txtOggetto", QStringLiteral("Oggetto ") + n));
+    QVERIFY(recordformat::writeFile(path, cards));
 }
 
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+QList<Card> readCards(const QString& path)
+{
+    const QByteArray bytes = fileBytes(path);
+    const int size = recordformat::layout(Archive::Register).size;
+    QList<Card> out;
+    for (int k = 0; (k + 1) * size <= bytes.size(); ++k)
+        out.append(recordformat::cardAt(bytes, Archive::Register, k));
+    return out;
+}
+
+// A stored card as the screen would hold it after loading it.
+Record loadedRecord(const Card& card)
+{
+    Record r(kLayout);
+    r.bytes() = card.bytes();
+    return r;
 }
 
 cardsave::Numbering registerNumbering(const QString& proposed, qint64 first = 1)
@@ -140,12 +151,12 @@ void TestCardSave::concurrentNewAndSaveGiveEveryNumberOnce()
         runSavers(path, copies, saves, {QString::number(first), year, QString::number(pauseMicros)});
     QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure));
 
-    const QList<Record> stored = readCards(path);
+    const QList<Card> stored = readCards(path);
     QCOMPARE(stored.size(), copies * saves);
     const QString suffix = year == QLatin1String("-") ? QString() : QLatin1Char('/') + year;
     QSet<QString> subjects;
     for (int k = 0; k < stored.size(); ++k) {
-        QCOMPARE(stored[k].text(numberField()), QString::number(first + k) + suffix);
+        QCOMPARE(stored[k].text("txtNumero"), QString::number(first + k) + suffix);
         subjects.insert(stored[k].text(QStringLiteral("txtOggetto")));
     }
     QCOMPARE(subjects.size(), copies * saves);
@@ -171,10 +182,10 @@ void TestCardSave::numbersProposedAtNewCollideWithoutTheRule()
         {QStringLiteral("1"), QStringLiteral("-"), QStringLiteral("2000"), QStringLiteral("typed")});
     QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure));
     QSet<QString> numbers;
-    const QList<Record> stored = readCards(path);
+    const QList<Card> stored = readCards(path);
     QCOMPARE(stored.size(), 100);
-    for (const Record& r : stored)
-        numbers.insert(r.text(numberField()));
+    for (const Card& c : stored)
+        numbers.insert(c.text("txtNumero"));
     QVERIFY2(numbers.size() < stored.size(), "no two copies proposed the same number");
 }
 
@@ -212,25 +223,25 @@ void TestCardSave::typedNumberIsKeptAndCheckedAgainstTheFile()
     QCOMPARE(r.number, QStringLiteral("6"));
     file.close();
 
-    const QList<Record> stored = readCards(path);
+    const QList<Card> stored = readCards(path);
     QStringList numbers;
-    for (const Record& c : stored)
-        numbers.append(c.text(numberField()));
+    for (const Card& c : stored)
+        numbers.append(c.text("txtNumero"));
     QCOMPARE(numbers, (QStringList{"1", "2", "3", "2", "77", "6"}));
 
     // Correcting a stored card to a number another card holds is refused the
     // same way; keeping its own number is not.
     file.open(path, kLayout.recordSize());
-    Record third = stored[2];
+    Record third = loadedRecord(stored[2]);
     third.setText(QStringLiteral("txtOggetto"), QStringLiteral("Corretto"));
     QCOMPARE(cardsave::update(file, 2, third, stored[2].bytes(), registerNumbering({})).outcome,
              cardsave::Outcome::Written);
-    Record renumbered = stored[4];
+    Record renumbered = loadedRecord(stored[4]);
     renumbered.setText(numberField(), QStringLiteral("6"));
     QCOMPARE(cardsave::update(file, 4, renumbered, stored[4].bytes(), registerNumbering({})).outcome,
              cardsave::Outcome::NumberTaken);
     file.close();
-    QCOMPARE(readCards(path)[4].text(numberField()), QStringLiteral("77"));
+    QCOMPARE(readCards(path)[4].text("txtNumero"), QStringLiteral("77"));
 }
 
 // The screen loaded card 2; another copy corrected it before the screen saved.
@@ -239,7 +250,8 @@ void TestCardSave::correctionByAnotherCopyIsNeverOverwritten()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("2026.prt"));
     writeCards(path, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    const Record loaded = readCards(path)[1];
+    const QByteArray original = fileBytes(path);
+    const Record loaded = loadedRecord(readCards(path)[1]);
 
     QCOMPARE(
         QProcess::execute(QStringLiteral(CARD_SAVER_PATH),
@@ -264,11 +276,12 @@ void TestCardSave::correctionByAnotherCopyIsNeverOverwritten()
     file.open(path, kLayout.recordSize());
     QCOMPARE(cardsave::update(file, 1, mine, r.stored).outcome, cardsave::Outcome::Written);
     file.close();
-    const QList<Record> after = readCards(path);
+    const QList<Card> after = readCards(path);
     QCOMPARE(after.size(), 3);
     QCOMPARE(after[1].text(QStringLiteral("txtNote")), QStringLiteral("Nota di questa postazione"));
     QCOMPARE(after[1].text(QStringLiteral("txtOggetto")), QStringLiteral("Oggetto 2"));
-    QCOMPARE(after[0].bytes(), readCards(path)[0].bytes());
+    QCOMPARE(after[0].bytes(), recordformat::cardAt(original, Archive::Register, 0).bytes());
+    QCOMPARE(after[2].bytes(), recordformat::cardAt(original, Archive::Register, 2).bytes());
 }
 
 // The bytes after each text carry leftovers of other cards; a copy that wrote
@@ -322,9 +335,9 @@ void TestCardSave::writeLockHoldsOtherCopiesBack()
     QVERIFY(other.waitForFinished(20000));
     QCOMPARE(other.exitCode(), 0);
     file.close();
-    const QList<Record> stored = readCards(path);
+    const QList<Card> stored = readCards(path);
     QCOMPARE(stored.size(), 3);
-    QCOMPARE(stored[2].text(numberField()), QStringLiteral("3"));
+    QCOMPARE(stored[2].text("txtNumero"), QStringLiteral("3"));
     QCOMPARE(QString::fromLatin1(other.readAllStandardOutput()).trimmed(), QStringLiteral("3"));
 }
 

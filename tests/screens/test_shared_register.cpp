@@ -1,12 +1,13 @@
 // The register screen of one copy of the program and a second copy in another
-// process, working on the same year's file.
+// process, working on the same year's file. The file is written and read
+// through the record format of tests/support.
+#include "support/RecordFormat.h"
 #include "support/TestSupport.h"
 
 #include "screens/TfrmMenuProtocollo.h"
 #include "screens/TfrmProtocollo.h"
 #include "shell/TfrmAvvio.h"
 #include "shell/Widgets.h"
-#include "storage/RecordLayout.h"
 #include "storage/Settings.h"
 
 #include <QLabel>
@@ -18,17 +19,18 @@
 
 namespace {
 
-const RecordLayout& kLayout = layouts::mailRegister();
+using recordformat::Archive;
+using recordformat::Card;
 
 QByteArray storedCard(const QString& number, const QString& subject)
 {
-    Record r(kLayout);
-    r.setText(QStringLiteral("txtNumero"), number);
-    r.setText(QStringLiteral("optTipo"), QStringLiteral("In entrata"));
-    r.setText(QStringLiteral("txtDataReg"), QStringLiteral("01/02/2026"));
-    r.setText(QStringLiteral("txtCategoria"), QStringLiteral("Categoria"));
-    r.setText(QStringLiteral("txtOggetto"), subject);
-    return r.bytes();
+    Card c(Archive::Register);
+    c.set("txtNumero", number)
+        .set("optEntrata", QStringLiteral("In entrata"))
+        .set("txtDataReg", QStringLiteral("01/02/2026"))
+        .set("txtCategoria", QStringLiteral("Categoria"))
+        .set("txtOggetto", subject);
+    return c.bytes();
 }
 
 // This copy: logged in, the register of 2026 open; the other copy is
@@ -71,22 +73,20 @@ struct Copies {
         p->optEntrata->click();
     }
 
-    QList<Record> stored() const
+    QList<Card> stored() const
     {
         const QByteArray bytes = env.read(QStringLiteral("2026.prt"));
-        QList<Record> out;
-        for (qsizetype at = 0; at + kLayout.recordSize() <= bytes.size(); at += kLayout.recordSize()) {
-            Record r(kLayout);
-            r.bytes() = bytes.mid(at, kLayout.recordSize());
-            out.append(r);
-        }
+        const int size = recordformat::layout(Archive::Register).size;
+        QList<Card> out;
+        for (int k = 0; (k + 1) * size <= bytes.size(); ++k)
+            out.append(recordformat::cardAt(bytes, Archive::Register, k));
         return out;
     }
     QStringList numbers() const
     {
         QStringList out;
-        for (const Record& r : stored())
-            out.append(r.text(QStringLiteral("txtNumero")));
+        for (const Card& c : stored())
+            out.append(c.text("txtNumero"));
         return out;
     }
 
@@ -145,8 +145,7 @@ void TestSharedRegister::newThenSaveTakesTheNextFreeNumber()
     QCOMPARE(numbers.size(), 3 + otherSaves);
     QCOMPARE(numbers.last(), given);
     QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size());
-    QCOMPARE(c.stored().last().text(QStringLiteral("txtOggetto")),
-             QStringLiteral("Lettera di questa postazione"));
+    QCOMPARE(c.stored().last().text("txtOggetto"), QStringLiteral("Lettera di questa postazione"));
     QCOMPARE(c.p->txtNumero->text(), given);
     QCOMPARE(c.p->lblPosizione->text(), QString::number(numbers.size()));
     // The plain confirmation when the proposed number stood; the number given otherwise.
@@ -230,23 +229,23 @@ void TestSharedRegister::correctionFromAnotherCopyIsNotLost()
     c.env.messages.answers.push_back(overwrite);
     c.p->cmdSalvaClick();
 
-    const QList<Record> stored = c.stored();
+    const QList<Card> stored = c.stored();
     QCOMPARE(stored.size(), 3);
     if (other.isEmpty()) {
         QVERIFY(c.env.messages.texts(ShownMessage::Question).isEmpty());
-        QCOMPARE(stored[1].text(QStringLiteral("txtNote")), QStringLiteral("Nota di questa postazione"));
+        QCOMPARE(stored[1].text("txtNote"), QStringLiteral("Nota di questa postazione"));
         QCOMPARE(c.env.messages.last(), RecordScreen::kUpdated);
         // Its own save is what the screen now holds: a second save asks nothing.
         c.p->txtNote->setText(QStringLiteral("Ancora"));
         c.p->cmdSalvaClick();
         QVERIFY(c.env.messages.texts(ShownMessage::Question).isEmpty());
-        QCOMPARE(c.stored()[1].text(QStringLiteral("txtNote")), QStringLiteral("Ancora"));
+        QCOMPARE(c.stored()[1].text("txtNote"), QStringLiteral("Ancora"));
         return;
     }
     QCOMPARE(c.env.messages.texts(ShownMessage::Question), QStringList{RecordScreen::kStoredChanged});
     if (overwrite) {
-        QCOMPARE(stored[1].text(QStringLiteral("txtNote")), QStringLiteral("Nota di questa postazione"));
-        QCOMPARE(stored[1].text(QStringLiteral("txtOggetto")), QStringLiteral("Oggetto 2"));
+        QCOMPARE(stored[1].text("txtNote"), QStringLiteral("Nota di questa postazione"));
+        QCOMPARE(stored[1].text("txtOggetto"), QStringLiteral("Oggetto 2"));
         QCOMPARE(c.env.messages.last(), RecordScreen::kUpdated);
     } else {
         // Nothing written; the card as the other copy left it is on screen.
