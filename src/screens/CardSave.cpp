@@ -5,6 +5,8 @@
 #include "storage/FieldCodec.h"
 #include "storage/StorageError.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace cardsave {
@@ -16,6 +18,19 @@ bool numberTaken(ArchiveFile& file, const RecordLayout& layout, const Numbering&
 {
     if (numbering.field < 0 || numbering.acceptTaken || number.isEmpty()) return false;
     return findNumber(file, layout, numbering.field, number, except) >= 0;
+}
+
+// Every number the file's cards hold, trimmed.
+QSet<QString> heldNumbers(ArchiveFile& file, const RecordLayout& layout, int field)
+{
+    QSet<QString> held;
+    Record record(layout);
+    file.rewind();
+    while (!file.atEnd()) {
+        file.readNext(record.bytes());
+        held.insert(record.text(field));
+    }
+    return held;
 }
 
 } // namespace
@@ -56,8 +71,15 @@ Result insert(ArchiveFile& file, Record& record, const Numbering& numbering)
         const QString number = record.text(numbering.field);
         const QString proposed = field::trimmed(numbering.proposed);
         if (!proposed.isEmpty() && number == proposed) {
-            record.setText(numbering.field,
-                           numbering::protocolNumber(numbering.first, n, numbering.withYear, numbering.year));
+            // The number after the cards in the file, passing over any that a
+            // card typed by hand already holds: a number is given once.
+            const QSet<QString> held = heldNumbers(file, record.layout(), numbering.field);
+            qint64 k = n;
+            QString given;
+            do {
+                given = numbering::protocolNumber(numbering.first, k++, numbering.withYear, numbering.year);
+            } while (held.contains(given));
+            record.setText(numbering.field, given);
         } else if (numberTaken(file, record.layout(), numbering, number, -1)) {
             result.outcome = Outcome::NumberTaken;
             result.number = number;

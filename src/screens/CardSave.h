@@ -42,8 +42,9 @@ struct Result {
 
 // Appends `record` to the open `file`. A number that is still the one New
 // proposed is replaced by the number that follows the cards in the file at
-// this moment, so that copies saving together never give one number twice
-// and skip none; `record` then holds the number given. Any other number is
+// this moment (first number plus count), so that copies saving together never
+// give one number twice and skip none; a number that a card typed by hand
+// already holds is passed over. `record` then holds the number given. Any other number is
 // kept, and is refused (NumberTaken) when another card already holds it,
 // unless the numbering accepts that.
 Result insert(ArchiveFile& file, Record& record, const Numbering& numbering = {});

@@ -221,13 +221,23 @@ void TestCardSave::typedNumberIsKeptAndCheckedAgainstTheFile()
     Record proposed = card(QStringLiteral("6"), QStringLiteral("Proposta"));
     r = cardsave::insert(file, proposed, registerNumbering(QStringLiteral("6")));
     QCOMPARE(r.number, QStringLiteral("6"));
+
+    // Another copy typed 8 by hand as card 7; the number New proposed from
+    // six cards (7) is now the count's (8), which is held: 9 is given.
+    Record typedElsewhere = card(QStringLiteral("8"), QStringLiteral("Altrove"));
+    QCOMPARE(cardsave::insert(file, typedElsewhere, registerNumbering({})).outcome,
+             cardsave::Outcome::Written);
+    Record next = card(QStringLiteral("7"), QStringLiteral("Seguente"));
+    r = cardsave::insert(file, next, registerNumbering(QStringLiteral("7")));
+    QCOMPARE(r.number, QStringLiteral("9"));
+    QCOMPARE(next.text(numberField()), QStringLiteral("9"));
     file.close();
 
     const QList<Card> stored = readCards(path);
     QStringList numbers;
     for (const Card& c : stored)
         numbers.append(c.text("txtNumero"));
-    QCOMPARE(numbers, (QStringList{"1", "2", "3", "2", "77", "6"}));
+    QCOMPARE(numbers, (QStringList{"1", "2", "3", "2", "77", "6", "8", "9"}));
 
     // Correcting a stored card to a number another card holds is refused the
     // same way; keeping its own number is not.
