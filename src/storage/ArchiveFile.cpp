@@ -114,7 +114,12 @@ void ArchiveFile::setWriteLock(short type)
 void ArchiveFile::acquireWriteLock()
 {
     requireOpen();
-    if (m_lockDepth == 0) setWriteLock(F_WRLCK);
+    if (m_lockDepth == 0) {
+        setWriteLock(F_WRLCK);
+        // What was read ahead before the lock may have been overwritten since.
+        m_aheadCount = 0;
+        m_scanEnd = -1;
+    }
     ++m_lockDepth;
 }
 

@@ -120,6 +120,7 @@ private slots:
     void correctionByAnotherCopyIsNeverOverwritten();
     void updateComparesTextsNotLeftoverBytes();
     void writeLockHoldsOtherCopiesBack();
+    void checksUnderTheLockSeeOtherCopiesWrites();
 };
 
 void TestCardSave::concurrentNewAndSaveGiveEveryNumberOnce_data()
@@ -349,6 +350,28 @@ void TestCardSave::writeLockHoldsOtherCopiesBack()
     QCOMPARE(stored.size(), 3);
     QCOMPARE(stored[2].text("txtNumero"), QStringLiteral("3"));
     QCOMPARE(QString::fromLatin1(other.readAllStandardOutput()).trimmed(), QStringLiteral("3"));
+}
+
+// A copy that read the file before taking the lock checks what the file
+// holds under the lock, not what it read before.
+void TestCardSave::checksUnderTheLockSeeOtherCopiesWrites()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("2026.prt"));
+    writeCards(path, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    ArchiveFile file;
+    file.open(path, kLayout.recordSize());
+    Record r(kLayout);
+    while (!file.atEnd())
+        file.readNext(r.bytes());
+    QCOMPARE(QProcess::execute(QStringLiteral(CARD_SAVER_PATH),
+                               {QStringLiteral("correct"), path, QStringLiteral("2"),
+                                QStringLiteral("txtNumero"), QStringLiteral("9")}),
+             0);
+    Record typed = card(QStringLiteral("9"), QStringLiteral("Nuova"));
+    QCOMPARE(cardsave::insert(file, typed, registerNumbering({})).outcome, cardsave::Outcome::NumberTaken);
+    file.close();
+    QCOMPARE(readCards(path).size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestCardSave)
