@@ -3,7 +3,7 @@
 // decodes every field of every card. Prints both and their ratio.
 #include "BenchArchive.h"
 #include "storage/ArchiveFile.h"
-#include "storage/RecordLayout.h"
+#include "archives/ArchiveDefinition.h"
 
 #include <QElapsedTimer>
 #include <QFile>

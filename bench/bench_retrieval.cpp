@@ -8,7 +8,7 @@
 #include "retrieval/CardSearch.h"
 #include "retrieval/SummaryGrid.h"
 #include "storage/ArchiveFile.h"
-#include "storage/RecordLayout.h"
+#include "archives/ArchiveDefinition.h"
 
 #include <QElapsedTimer>
 #include <QFile>

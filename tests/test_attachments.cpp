@@ -12,7 +12,7 @@
 #include "shell/ScreenConventions.h"
 #include "shell/TfrmAvvio.h"
 #include "shell/Widgets.h"
-#include "storage/RecordLayout.h"
+#include "archives/ArchiveDefinition.h"
 #include "tools/AttachmentField.h"
 #include "tools/Attachments.h"
 #include "tools/TfrmAllegaCartella.h"

@@ -8,7 +8,7 @@
 #include "shell/ScreenConventions.h"
 #include "shell/TfrmAvvio.h"
 #include "shell/Widgets.h"
-#include "storage/RecordLayout.h"
+#include "archives/ArchiveDefinition.h"
 #include "tools/TfrmCodFisc.h"
 #include "tools/TfrmPartitaIva.h"
 

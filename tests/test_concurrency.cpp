@@ -1,5 +1,5 @@
 #include "storage/ArchiveFile.h"
-#include "storage/RecordLayout.h"
+#include "archives/ArchiveDefinition.h"
 
 #include <QProcess>
 #include <QSet>

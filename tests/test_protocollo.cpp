@@ -6,7 +6,7 @@
 #include "shell/Messages.h"
 #include "shell/TfrmAvvio.h"
 #include "shell/Widgets.h"
-#include "storage/RecordLayout.h"
+#include "archives/ArchiveDefinition.h"
 
 #include <QCheckBox>
 #include <QClipboard>

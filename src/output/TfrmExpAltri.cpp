@@ -1,7 +1,7 @@
 #include "TfrmExpAltri.h"
 
 #include "shell/GuideTopics.h"
-#include "storage/RecordLayout.h"
+#include "archives/ArchiveDefinition.h"
 
 TfrmExpAltri::TfrmExpAltri(AppContext& ctx, QWidget* owner)
     : ExportScreen(ctx, owner,

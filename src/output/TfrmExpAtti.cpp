@@ -1,7 +1,7 @@
 #include "TfrmExpAtti.h"
 
 #include "shell/GuideTopics.h"
-#include "storage/RecordLayout.h"
+#include "archives/ArchiveDefinition.h"
 
 TfrmExpAtti::TfrmExpAtti(AppContext& ctx, QWidget* owner)
     : ExportScreen(ctx, owner,

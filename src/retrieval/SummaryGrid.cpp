@@ -3,7 +3,7 @@
 #include "SummaryDate.h"
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
-#include "storage/RecordLayout.h"
+#include "archives/ArchiveDefinition.h"
 #include "storage/StorageError.h"
 #include "storage/Win1252.h"
 

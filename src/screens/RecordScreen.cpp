@@ -37,6 +37,14 @@ qint64 positionNumber(const QString& text)
 
 } // namespace
 
+QList<MandatoryField> mandatoryOf(const archives::ArchiveDefinition& archive)
+{
+    QList<MandatoryField> fields;
+    for (const archives::FieldRow* r : archive.mandatoryRows())
+        fields.append({r->controls(), archives::kMandatoryStart + QString::fromUtf8(r->mandatory.missing)});
+    return fields;
+}
+
 RecordScreen::RecordScreen(AppContext& ctx, const QString& objectName, const QString& caption,
                            RecordScreenSetup setup)
     : FullScreen(ctx, objectName, caption), m_setup(std::move(setup)), m_buffer(*m_setup.layout)

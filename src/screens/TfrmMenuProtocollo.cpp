@@ -8,7 +8,7 @@
 #include "shell/TfrmGuida.h"
 #include "shell/Widgets.h"
 #include "storage/FieldCodec.h"
-#include "storage/RecordLayout.h"
+#include "archives/ArchiveDefinition.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "retrieval/SummaryDate.h"
 #include "retrieval/SummaryGrid.h"
 #include "storage/ArchiveFile.h"
-#include "storage/RecordLayout.h"
+#include "archives/ArchiveDefinition.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
