@@ -292,7 +292,8 @@ void RecordScreen::finishControls()
     m_binding = std::make_unique<RecordBinding>(layout(), this);
     m_missing = m_binding->missingControls();
     m_conventions = new ScreenConventions(this, conventions::tableFor(m_setup.screenClass), panInfo);
-    m_missing += m_conventions->install();
+    m_conventions->install();
+    m_missing += m_conventions->missingControls();
     txtCopiaChange();
 }
 

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <stdexcept>
+
 namespace vk {
 int fromQtKey(int qtKey)
 {
@@ -248,14 +250,33 @@ QHash<QString, ScreenTable> buildTables()
     return t;
 }
 
+const QHash<QString, ScreenTable>& tables()
+{
+    static const QHash<QString, ScreenTable> all = buildTables();
+    return all;
+}
+
 } // namespace
 
 const ScreenTable& tableFor(const QString& screenClass)
 {
-    static const QHash<QString, ScreenTable> tables = buildTables();
+    const auto it = tables().constFind(screenClass);
+    if (it == tables().constEnd())
+        throw std::out_of_range("no convention table for screen class " + screenClass.toStdString());
+    return *it;
+}
+
+const ScreenTable& noTable()
+{
     static const ScreenTable empty;
-    const auto it = tables.constFind(screenClass);
-    return it == tables.constEnd() ? empty : *it;
+    return empty;
+}
+
+QStringList screensWithTables()
+{
+    QStringList names = tables().keys();
+    names.sort();
+    return names;
 }
 
 } // namespace conventions
