@@ -1,7 +1,7 @@
 // Appends cards to an archive as one copy of the program would, for the
 // concurrency test: archive_appender <file> <writer id> <cards> [unlocked <race µs>]
-#include "storage/ArchiveFile.h"
 #include "archives/ArchiveDefinition.h"
+#include "storage/ArchiveFile.h"
 
 #include <QString>
 

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "screens/TfrmAltri.h"
 #include "screens/TfrmAtti.h"
 #include "screens/TfrmMenuProtocollo.h"
@@ -8,7 +9,6 @@
 #include "shell/ScreenConventions.h"
 #include "shell/TfrmAvvio.h"
 #include "shell/Widgets.h"
-#include "archives/ArchiveDefinition.h"
 #include "tools/TfrmCodFisc.h"
 #include "tools/TfrmPartitaIva.h"
 

@@ -1,5 +1,5 @@
-#include "storage/ArchiveFile.h"
 #include "archives/ArchiveDefinition.h"
+#include "storage/ArchiveFile.h"
 
 #include <QProcess>
 #include <QSet>

@@ -1,12 +1,12 @@
 #include "support/TestSupport.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "screens/TfrmMenuProtocollo.h"
 #include "screens/TfrmNumerazione.h"
 #include "screens/TfrmProtocollo.h"
 #include "shell/Messages.h"
 #include "shell/TfrmAvvio.h"
 #include "shell/Widgets.h"
-#include "archives/ArchiveDefinition.h"
 
 #include <QCheckBox>
 #include <QClipboard>

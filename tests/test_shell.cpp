@@ -446,8 +446,9 @@ void TestShell::everyScreenHasEveryNameItsTablesGive()
             installed.append(name);
         }
         if (auto* record = qobject_cast<RecordScreen*>(w))
-            QVERIFY2(record->missingControls().isEmpty(),
-                     qPrintable(name + QStringLiteral(": ") + record->missingControls().join(QLatin1Char(' '))));
+            QVERIFY2(
+                record->missingControls().isEmpty(),
+                qPrintable(name + QStringLiteral(": ") + record->missingControls().join(QLatin1Char(' '))));
     }
     // Every table is some screen's: none is left over under a mistyped name.
     installed.sort();

@@ -1,8 +1,8 @@
 #include "support/TestSupport.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
-#include "archives/ArchiveDefinition.h"
 #include "storage/StorageError.h"
 #include "storage/Win1252.h"
 

@@ -75,8 +75,8 @@ struct FieldRow {
     int width = 0;            // bytes of text; the field occupies width + 1 bytes
     const char* caption = ""; // shown beside the control ("" for hidden labels and the choice)
     FieldKind kind = FieldKind::Text;
-    std::vector<Option> options{}; // Choice fields only
-    bool date = false;
+    std::vector<Option> options{};     // Choice fields only
+    bool date = false;                 // holds a date: ten characters at most
     const char* calendarTag = nullptr; // a date picked from the calendar, opened with this caller tag
     bool highlighted = false;          // the screen's focus halo or tint
     const char* hint = nullptr;        // status-line hint of the control, when it has its own

@@ -1,8 +1,8 @@
 #include "SpreadsheetFormat.h"
 
 #include "SpreadsheetGrid.h"
-#include "storage/FieldCodec.h"
 #include "archives/ArchiveDefinition.h"
+#include "storage/FieldCodec.h"
 #include "storage/StorageError.h"
 #include "storage/Win1252.h"
 
@@ -38,7 +38,8 @@ const SheetFormat& registerFormat()
 
 const SheetFormat& deedsFormat()
 {
-    static const SheetFormat f = makeFormat(SheetKind::Deeds, archives::deeds(), "Atti.xls", "Atti e Scritture");
+    static const SheetFormat f =
+        makeFormat(SheetKind::Deeds, archives::deeds(), "Atti.xls", "Atti e Scritture");
     return f;
 }
 

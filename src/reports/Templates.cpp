@@ -50,24 +50,21 @@ QRectF mmRect(double x, double y, double width, double height)
 
 const CardSheet& registerSheet()
 {
-    static const CardSheet sheet{s("Scheda Protocollo"),
-                                 s("SCHEDA PROTOCOLLO DOCUMENTO"),
+    static const CardSheet sheet{s("Scheda Protocollo"), s("SCHEDA PROTOCOLLO DOCUMENTO"),
                                  rowsOf(archives::mailRegister())};
     return sheet;
 }
 
 const CardSheet& deedsSheet()
 {
-    static const CardSheet sheet{s("Scheda Atto"),
-                                 s("SCHEDA RIASSUNTIVA DELL'ATTO O SCRITTURA"),
+    static const CardSheet sheet{s("Scheda Atto"), s("SCHEDA RIASSUNTIVA DELL'ATTO O SCRITTURA"),
                                  rowsOf(archives::deeds())};
     return sheet;
 }
 
 const CardSheet& documentsSheet()
 {
-    static const CardSheet sheet{s("Scheda Documento"),
-                                 s("SCHEDA RIASSUNTIVA DEL DOCUMENTO"),
+    static const CardSheet sheet{s("Scheda Documento"), s("SCHEDA RIASSUNTIVA DEL DOCUMENTO"),
                                  rowsOf(archives::documents())};
     return sheet;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/WindowKinds.h"
 #include "archives/ArchiveDefinition.h"
+#include "shell/WindowKinds.h"
 
 #include <QHash>
 #include <QList>
