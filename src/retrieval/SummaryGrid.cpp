@@ -1,9 +1,9 @@
 #include "SummaryGrid.h"
 
 #include "SummaryDate.h"
+#include "archives/ArchiveDefinition.h"
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
-#include "storage/RecordLayout.h"
 #include "storage/StorageError.h"
 #include "storage/Win1252.h"
 

@@ -26,18 +26,7 @@ SearchSetup registerSearch(AppContext& ctx)
         return ctx.screens ? ctx.screens->frmProtocollo : nullptr;
     };
     s.callerTag = QStringLiteral("protocollo");
-    s.filters = {
-        {"txtNumero", "N. protocollo:", "txtNumero"},
-        {"txtTipologia", "Tipologia posta (in entrata, in uscita, interna):", "optTipo"},
-        {"txtDataReg", "Data registrazione (gg/mm/aaaa):", "txtDataReg"},
-        {"txtOperatore", "Operatore:", "txtOperatore"},
-        {"txtCategoria", "Categoria:", "txtCategoria"},
-        {"txtOggetto", "Oggetto:", "txtOggetto"},
-        {"txtMittente", "Mittente:", "txtMittente"},
-        {"txtDestinatario", "Destinatario:", "txtDestinatario"},
-        {"txtRiferimenti", "Riferimenti:", "txtRiferimenti"},
-        {"txtNote", "Note:", "txtNote"},
-    };
+    s.filters = filtersOf(archives::mailRegister());
     return s;
 }
 

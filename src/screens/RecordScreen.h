@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CardSave.h"
+#include "archives/ArchiveDefinition.h"
 #include "shell/WindowKinds.h"
-#include "storage/RecordLayout.h"
 
 #include <QHash>
 #include <QList>
@@ -28,6 +28,9 @@ struct MandatoryField {
     QStringList controls;
     QString message;
 };
+
+// The mandatory fields of an archive, in the order Save checks them.
+QList<MandatoryField> mandatoryOf(const archives::ArchiveDefinition& archive);
 
 // Opens one of the dialogs around the card: a new instance owned by the
 // screen, with the caller tag when it is not null, shown modally, destroyed.

@@ -1,5 +1,7 @@
 #include "TfrmCalendario.h"
 
+#include "archives/ArchiveDefinition.h"
+
 #include "screens/TfrmAltri.h"
 #include "screens/TfrmAtti.h"
 #include "screens/TfrmProtocollo.h"
@@ -15,23 +17,33 @@
 
 namespace {
 
-enum class CardScreen { Register, Deeds, Documents };
-
 struct Target {
-    const char* tag;
-    CardScreen screen;
-    const char* field;
+    QString tag;
+    const archives::ArchiveDefinition* archive;
+    QString field;
 };
 
-// Compared exactly and in this order.
-constexpr Target kTargets[] = {
-    {"datareg", CardScreen::Register, "txtDataReg"},
-    {"datasti", CardScreen::Deeds, "txtDataSti"},
-    {"datareg_atto", CardScreen::Deeds, "txtDataReg"},
-    {"datasca_atto", CardScreen::Deeds, "txtDataSca"},
-    {"datapro", CardScreen::Documents, "txtDataPro"},
-    {"datades", CardScreen::Documents, "txtDataDes"},
-};
+// The calendar date fields of the three archives, compared exactly and in
+// this order.
+const QList<Target>& targets()
+{
+    static const QList<Target> all = [] {
+        QList<Target> out;
+        for (const archives::ArchiveDefinition* archive : archives::all()) {
+            for (const auto& [field, tag] : archive->calendarFields())
+                out.append({tag, archive, field});
+        }
+        return out;
+    }();
+    return all;
+}
+
+QWidget* cardScreenOf(const Screens& screens, const archives::ArchiveDefinition* archive)
+{
+    if (archive == &archives::mailRegister()) return screens.frmProtocollo;
+    if (archive == &archives::deeds()) return screens.frmAtti;
+    return screens.frmAltri;
+}
 
 // The month calendar's own buttons and year field, named in Italian for
 // assistive technology.
@@ -110,8 +122,8 @@ const QStringList& TfrmCalendario::tags()
 {
     static const QStringList all = [] {
         QStringList out;
-        for (const Target& t : kTargets)
-            out.append(QString::fromLatin1(t.tag));
+        for (const Target& t : targets())
+            out.append(t.tag);
         return out;
     }();
     return all;
@@ -122,13 +134,11 @@ QLineEdit* TfrmCalendario::targetOf(const QString& tag) const
     const Screens* screens = context().screens;
     if (!screens)
         return nullptr;
-    for (const Target& t : kTargets) {
-        if (tag != QLatin1String(t.tag))
+    for (const Target& t : targets()) {
+        if (tag != t.tag)
             continue;
-        QWidget* screen = t.screen == CardScreen::Register ? static_cast<QWidget*>(screens->frmProtocollo)
-                          : t.screen == CardScreen::Deeds  ? static_cast<QWidget*>(screens->frmAtti)
-                                                           : static_cast<QWidget*>(screens->frmAltri);
-        return screen ? screen->findChild<QLineEdit*>(QString::fromLatin1(t.field)) : nullptr;
+        QWidget* screen = cardScreenOf(*screens, t.archive);
+        return screen ? screen->findChild<QLineEdit*>(t.field) : nullptr;
     }
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "support/RecordFormat.h"
 #include "support/TestSupport.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "screens/TfrmAltri.h"
 #include "screens/TfrmAtti.h"
 #include "screens/TfrmMenuProtocollo.h"
@@ -9,7 +10,6 @@
 #include "shell/ScreenConventions.h"
 #include "shell/TfrmAvvio.h"
 #include "shell/Widgets.h"
-#include "storage/RecordLayout.h"
 #include "tools/TfrmCodFisc.h"
 #include "tools/TfrmPartitaIva.h"
 

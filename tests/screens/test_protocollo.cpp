@@ -1,13 +1,13 @@
 #include "support/RecordFormat.h"
 #include "support/TestSupport.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "screens/TfrmMenuProtocollo.h"
 #include "screens/TfrmNumerazione.h"
 #include "screens/TfrmProtocollo.h"
 #include "shell/Messages.h"
 #include "shell/TfrmAvvio.h"
 #include "shell/Widgets.h"
-#include "storage/RecordLayout.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "retrieval/TfrmDaRegistrare.h"
 #include "screens/TfrmAltri.h"
 #include "screens/TfrmAtti.h"
@@ -7,13 +8,14 @@
 #include "screens/TfrmProtocollo.h"
 #include "shell/FascivoApplication.h"
 #include "shell/ScreenConventions.h"
+#include "shell/Screens.h"
 #include "shell/SystemServices.h"
 #include "shell/TMisc.h"
 #include "shell/TfrmAvvio.h"
 #include "shell/TfrmPassword.h"
 #include "shell/Widgets.h"
 #include "storage/ArchiveFile.h"
-#include "storage/RecordLayout.h"
+#include "tools/TfrmCalendario.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -57,7 +59,8 @@ struct Fixture {
         panInfo->setObjectName(QStringLiteral("panInfo"));
         panInfo->setGeometry(0, 280, 600, 20);
         conventions = new ScreenConventions(&window, table, panInfo);
-        missing = conventions->install();
+        conventions->install();
+        missing = conventions->missingControls();
         conventions->setCalendarOpener([this](QLineEdit* field, const QString& tag) {
             calendarOpened.append(tag);
             field->setText(QStringLiteral("05/03/2024"));
@@ -144,6 +147,8 @@ private slots:
     void enterChainAndCalendarField();
     void digitOnlyFieldRefusesTypingAndPaste();
     void tablesNameOnlyExistingControls();
+    void everyScreenHasEveryNameItsTablesGive();
+    void mistypedTableNameIsAnError();
     void linkTextColours();
 
     void shellOpenTargets_data();
@@ -449,6 +454,63 @@ void TestShell::tablesNameOnlyExistingControls()
     QCOMPARE(conventions::tableFor(QStringLiteral("TfrmAtti")).highlighted.size(), 25);
     QCOMPARE(conventions::tableFor(QStringLiteral("TfrmAltri")).highlighted.size(), 21);
     QCOMPARE(conventions::tableFor(QStringLiteral("TfrmProtocollo")).highlighted.size(), 18);
+}
+
+void TestShell::everyScreenHasEveryNameItsTablesGive()
+{
+    // A table naming a control the screen lacks says so.
+    conventions::ScreenTable mistaken = fixtureTable();
+    mistaken.enterChains.append({QStringLiteral("txtPrimo"), QStringLiteral("txtAssente")});
+    mistaken.hints.append({QStringLiteral("cmdAssente"), QStringLiteral("Nessuno.")});
+    {
+        Fixture f(mistaken);
+        QCOMPARE(f.missing, (QStringList{QStringLiteral("cmdAssente"), QStringLiteral("txtAssente")}));
+    }
+
+    TestEnvironment env;
+    Screens& s = env.createScreens();
+    QStringList installed;
+    for (QWidget* w : s.all()) {
+        const QString name = QString::fromLatin1(w->metaObject()->className());
+        for (const ScreenConventions* c : w->findChildren<ScreenConventions*>()) {
+            QVERIFY2(c->missingControls().isEmpty(),
+                     qPrintable(name + QStringLiteral(": ") + c->missingControls().join(QLatin1Char(' '))));
+            QCOMPARE(c->table().screen, name);
+            installed.append(name);
+        }
+        if (auto* record = qobject_cast<RecordScreen*>(w))
+            QVERIFY2(
+                record->missingControls().isEmpty(),
+                qPrintable(name + QStringLiteral(": ") + record->missingControls().join(QLatin1Char(' '))));
+    }
+    // Every table is some screen's: none is left over under a mistyped name.
+    installed.sort();
+    QCOMPARE(installed, conventions::screensWithTables());
+
+    // Every field of an archive is shown on its card screen, and every
+    // calendar tag reaches a date field there.
+    for (const archives::ArchiveDefinition* archive : archives::all()) {
+        QWidget* screen = nullptr;
+        for (QWidget* w : s.all()) {
+            if (QLatin1String(w->metaObject()->className()) == archive->screenClass()) screen = w;
+        }
+        QVERIFY2(screen, qPrintable(archive->screenClass()));
+        for (const archives::FieldRow& row : archive->rows()) {
+            for (const QString& control : row.controls())
+                QVERIFY2(screen->findChild<QWidget*>(control), qPrintable(archive->name() + u' ' + control));
+        }
+    }
+    QCOMPARE(TfrmCalendario::tags().size(), 6);
+    for (const QString& tag : TfrmCalendario::tags())
+        QVERIFY2(s.frmCalendario->targetOf(tag), qPrintable(tag));
+}
+
+void TestShell::mistypedTableNameIsAnError()
+{
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, conventions::tableFor(QStringLiteral("TfrmAttti")));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, conventions::tableFor(QString()));
+    const conventions::ScreenTable& none = conventions::noTable();
+    QVERIFY(none.hints.isEmpty() && none.highlighted.isEmpty() && none.enterChains.isEmpty());
 }
 
 void TestShell::linkTextColours()

@@ -5,6 +5,7 @@
 
 #include "support/TestSupport.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "screens/TfrmAltri.h"
 #include "screens/TfrmAtti.h"
 #include "screens/TfrmMenuProtocollo.h"
@@ -12,7 +13,6 @@
 #include "shell/ScreenConventions.h"
 #include "shell/TfrmAvvio.h"
 #include "shell/Widgets.h"
-#include "storage/RecordLayout.h"
 #include "tools/AttachmentField.h"
 #include "tools/Attachments.h"
 #include "tools/TfrmAllegaCartella.h"
