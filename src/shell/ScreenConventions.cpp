@@ -67,6 +67,9 @@ void ScreenConventions::setStatus(const QString& text)
 
 QStringList ScreenConventions::install()
 {
+    for (QLineEdit* edit : m_window->findChildren<QLineEdit*>())
+        keepOnOneLine(edit);
+
     QStringList missing;
     auto lookup = [&](const QString& name) {
         QWidget* w = find(name);
