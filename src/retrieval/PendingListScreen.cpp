@@ -48,8 +48,7 @@ void PendingListScreen::readPendingCards()
     // an archive that cannot be read must not look like one with nothing
     // pending.
     setEntries(std::move(entries));
-    if (!complete)
-        context().messages->plain(this, messages::kAccessFailure);
+    if (!complete) context().messages->plain(this, messages::kAccessFailure);
 }
 
 void PendingListScreen::formShow()

@@ -371,8 +371,7 @@ QString writeBook(const QString& path, const BookOptions& options)
         book.keepHeadingsWithText();
         printed = book.print();
     }
-    if (!printed || pdf.data().isEmpty())
-        return QStringLiteral("cannot lay out %1").arg(path);
+    if (!printed || pdf.data().isEmpty()) return QStringLiteral("cannot lay out %1").arg(path);
     try {
         AtomicFile::writeWhole(path, pdf.data());
     } catch (const StorageError& e) {

@@ -1,9 +1,9 @@
 #include "Widgets.h"
 
 #include <QAccessible>
-#include <QLinearGradient>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -237,8 +237,7 @@ QFont makeFont(const QString& family, int pointSize, bool bold)
 void keepOnOneLine(QLineEdit* edit)
 {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        if (!text.contains(u'\r') && !text.contains(u'\n'))
-            return;
+        if (!text.contains(u'\r') && !text.contains(u'\n')) return;
         const int cursor = edit->cursorPosition();
         QString line;
         line.reserve(text.size());
@@ -246,11 +245,9 @@ void keepOnOneLine(QLineEdit* edit)
         bool inBreak = false;
         for (int i = 0; i < text.size(); ++i) {
             const bool breaking = text[i] == u'\r' || text[i] == u'\n';
-            if (!breaking || !inBreak)
-                line.append(breaking ? QChar(u' ') : text[i]);
+            if (!breaking || !inBreak) line.append(breaking ? QChar(u' ') : text[i]);
             inBreak = breaking;
-            if (i < cursor)
-                lineCursor = int(line.size());
+            if (i < cursor) lineCursor = int(line.size());
         }
         edit->setText(line);
         edit->setCursorPosition(lineCursor);

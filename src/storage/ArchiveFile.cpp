@@ -82,13 +82,11 @@ void ArchiveFile::open(const QString& path, int recordSize)
 void ArchiveFile::makeWritable()
 {
     requireOpen();
-    if (m_writable)
-        return;
+    if (m_writable) return;
     // An existing file that may not be written is an error here, and is left
     // as it is: nothing is ever created or truncated on this path.
     const int fd = openRetrying(QFile::encodeName(m_path), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw StorageError(describe(QStringLiteral("cannot open for writing"), m_path, errno), errno);
+    if (fd < 0) throw StorageError(describe(QStringLiteral("cannot open for writing"), m_path, errno), errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_dev != m_device || st.st_ino != m_inode) {
         // The name now stands for another file than the one being read.
@@ -140,8 +138,7 @@ void ArchiveFile::readAt(std::int64_t k, QByteArray& record)
 void ArchiveFile::setWriteLock(short type)
 {
     // The lock is for writers, and a write lock needs a file open for writing.
-    if (type != F_UNLCK)
-        makeWritable();
+    if (type != F_UNLCK) makeWritable();
     if (!m_locking)
         return;
     struct flock lock {};

@@ -8,8 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,16 +58,13 @@ void AtomicFile::begin()
     std::optional<mode_t> keptMode;
     struct stat st {};
     if (::lstat(target.constData(), &st) == 0) {
-        if (S_ISLNK(st.st_mode))
-            fail(QStringLiteral("refusing the symbolic link"), ELOOP);
-        if (!S_ISREG(st.st_mode))
-            fail(QStringLiteral("not a regular file"), EINVAL);
+        if (S_ISLNK(st.st_mode)) fail(QStringLiteral("refusing the symbolic link"), ELOOP);
+        if (!S_ISREG(st.st_mode)) fail(QStringLiteral("not a regular file"), EINVAL);
         // A file that may not be written is not swapped for a new one behind
         // its back; opening it for writing (without truncating) asks the
         // system, which also knows about immutable files.
         const int probe = openRetrying(target, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (probe < 0)
-            fail(QStringLiteral("cannot write"), errno);
+        if (probe < 0) fail(QStringLiteral("cannot write"), errno);
         ::close(probe);
         keptMode = st.st_mode & 07777;
     } else if (errno != ENOENT) {
@@ -79,8 +76,9 @@ void AtomicFile::begin()
     // the file system allows.
     const QString stem = QStringLiteral(".fascivo-");
     for (int attempt = 0; attempt < 64 && m_fd < 0; ++attempt) {
-        const QString candidate =
-            folder + stem + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+        const QString candidate = folder + stem +
+                                  QString::number(QRandomGenerator::global()->generate(), 36) +
+                                  QStringLiteral(".tmp");
         // O_EXCL with O_NOFOLLOW: never a file that exists, never through a link.
         const int fd = openRetrying(QFile::encodeName(candidate),
                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -91,8 +89,7 @@ void AtomicFile::begin()
             fail(QStringLiteral("cannot create a temporary file for"), errno);
         }
     }
-    if (m_fd < 0)
-        fail(QStringLiteral("cannot create a temporary file for"), EEXIST);
+    if (m_fd < 0) fail(QStringLiteral("cannot create a temporary file for"), EEXIST);
     // The new file keeps the permissions of the one it replaces; a new one
     // gets those any file made by the program gets.
     if (keptMode && ::fchmod(m_fd, *keptMode) != 0)
@@ -105,13 +102,11 @@ void AtomicFile::begin()
 
 qint64 AtomicFile::writeData(const char* data, qint64 length)
 {
-    if (m_fd < 0 || m_writeError != 0)
-        return -1;
+    if (m_fd < 0 || m_writeError != 0) return -1;
     qint64 done = 0;
     while (done < length) {
         const ssize_t n = ::write(m_fd, data + done, static_cast<size_t>(length - done));
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             m_writeError = n < 0 ? errno : EIO;
             setErrorString(QString::fromLocal8Bit(std::strerror(m_writeError)));
@@ -125,17 +120,12 @@ qint64 AtomicFile::writeData(const char* data, qint64 length)
 
 void AtomicFile::commit()
 {
-    if (m_fd < 0)
-        throw StorageError(QStringLiteral("%1: nothing to write").arg(m_path));
-    if (m_writeError != 0)
-        fail(QStringLiteral("cannot write"), m_writeError);
-    if (::fsync(m_fd) != 0)
-        fail(QStringLiteral("cannot flush"), errno);
+    if (m_fd < 0) throw StorageError(QStringLiteral("%1: nothing to write").arg(m_path));
+    if (m_writeError != 0) fail(QStringLiteral("cannot write"), m_writeError);
+    if (::fsync(m_fd) != 0) fail(QStringLiteral("cannot flush"), errno);
     struct stat st {};
-    if (::fstat(m_fd, &st) != 0)
-        fail(QStringLiteral("cannot examine"), errno);
-    if (st.st_size != m_written)
-        fail(QStringLiteral("short write to"), EIO);
+    if (::fstat(m_fd, &st) != 0) fail(QStringLiteral("cannot examine"), errno);
+    if (st.st_size != m_written) fail(QStringLiteral("short write to"), EIO);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR) {
@@ -169,8 +159,7 @@ void AtomicFile::discard()
         ::unlink(QFile::encodeName(m_tempPath).constData());
         m_tempPath.clear();
     }
-    if (isOpen())
-        QIODevice::close();
+    if (isOpen()) QIODevice::close();
 }
 
 void AtomicFile::writeWhole(const QString& path, const QByteArray& data)

@@ -131,10 +131,10 @@ std::optional<QByteArray> readAll(const QString& path)
         fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        throw StorageError(QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))),
-                           errno);
+        if (errno == ENOENT) return std::nullopt;
+        throw StorageError(
+            QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+            errno);
     }
     QFile file;
     struct stat st {};

@@ -63,12 +63,9 @@ CopyOutcome copyReplacing(const QString& source, const QString& destination)
         for (;;) {
             const qint64 n = in.read(block.data(), block.size());
             // An unfinished copy is thrown away when `out` goes.
-            if (n < 0)
-                return CopyOutcome::SourceUnreadable;
-            if (n == 0)
-                break;
-            if (out.write(block.constData(), n) != n)
-                return CopyOutcome::DestinationUnwritable;
+            if (n < 0) return CopyOutcome::SourceUnreadable;
+            if (n == 0) break;
+            if (out.write(block.constData(), n) != n) return CopyOutcome::DestinationUnwritable;
         }
         out.commit();
     } catch (const StorageError&) {

@@ -40,7 +40,8 @@ void put(const QString& path, const QByteArray& bytes)
 QStringList strayFiles(const QString& folder, const QStringList& expected)
 {
     QStringList stray;
-    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System))
+    for (const QString& name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System))
         if (!expected.contains(name)) stray.append(name);
     return stray;
 }
@@ -127,9 +128,11 @@ void TestFileFaults::wholeFileOnAFullFileSystem()
 
     QVERIFY_THROWS_EXCEPTION(StorageError, AtomicFile::writeWhole(path, old + "Operatore=Rossi\r\n"));
     QCOMPARE(bytesOf(path), old);
-    QVERIFY_THROWS_EXCEPTION(StorageError, IniFile(path).setValue("Protocollo Documenti", "Ufficio", "Archivio"));
+    QVERIFY_THROWS_EXCEPTION(StorageError,
+                             IniFile(path).setValue("Protocollo Documenti", "Ufficio", "Archivio"));
     QCOMPARE(bytesOf(path), old);
-    QCOMPARE(strayFiles(dir.path(), {QStringLiteral("Sintoria.ini"), QStringLiteral(".riempitivo")}), QStringList());
+    QCOMPARE(strayFiles(dir.path(), {QStringLiteral("Sintoria.ini"), QStringLiteral(".riempitivo")}),
+             QStringList());
 
     // With room again the same write goes through.
     fs.release();
@@ -198,14 +201,15 @@ void TestFileFaults::settingsNeverGainLines_data()
 {
     QTest::addColumn<QString>("office");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("pasted with its line end") << QStringLiteral("Segreteria\r\n") << QStringLiteral("Segreteria ");
+    QTest::newRow("pasted with its line end")
+        << QStringLiteral("Segreteria\r\n") << QStringLiteral("Segreteria ");
     QTest::newRow("lines that look like settings")
         << QStringLiteral("Sede\r\n[Numerazione Protocollo]\nInizio=5000\rIndicazione Anno Solare=No")
         << QStringLiteral("Sede [Numerazione Protocollo] Inizio=5000 Indicazione Anno Solare=No");
     QTest::newRow("NUL inside") << QStringLiteral("Uff") + QChar(0) + QStringLiteral("icio")
                                 << QStringLiteral("Uff icio");
-    QTest::newRow("a run of breaks is one blank") << QStringLiteral("Via Roma 1\r\n\r\n\nMilano")
-                                                  << QStringLiteral("Via Roma 1 Milano");
+    QTest::newRow("a run of breaks is one blank")
+        << QStringLiteral("Via Roma 1\r\n\r\n\nMilano") << QStringLiteral("Via Roma 1 Milano");
 }
 
 void TestFileFaults::settingsNeverGainLines()
@@ -225,9 +229,12 @@ void TestFileFaults::settingsNeverGainLines()
     QCOMPARE(bytes.count('\n'), 6); // two section lines and four keys
     QCOMPARE(bytes.count('\r'), 6);
     QCOMPARE(settings.readSetting(Settings::kRegisterSection, Settings::kOfficeKey), stored.trimmed());
-    QCOMPARE(settings.readSetting(Settings::kNumberingSection, Settings::kFirstNumberKey), QStringLiteral("101"));
-    QCOMPARE(settings.readSetting(Settings::kNumberingSection, Settings::kYearSuffixKey), QStringLiteral("Sì"));
-    QCOMPARE(settings.readSetting(Settings::kRegisterSection, Settings::kOperatorKey), QStringLiteral("Rossi"));
+    QCOMPARE(settings.readSetting(Settings::kNumberingSection, Settings::kFirstNumberKey),
+             QStringLiteral("101"));
+    QCOMPARE(settings.readSetting(Settings::kNumberingSection, Settings::kYearSuffixKey),
+             QStringLiteral("Sì"));
+    QCOMPARE(settings.readSetting(Settings::kRegisterSection, Settings::kOperatorKey),
+             QStringLiteral("Rossi"));
 }
 
 void TestFileFaults::settingsThroughALink()
@@ -242,9 +249,11 @@ void TestFileFaults::settingsThroughALink()
         const Settings settings(folder.path() + QLatin1Char('/'));
         // Read as a file that cannot be read: empty values.
         QCOMPARE(settings.readSetting(Settings::kRegisterSection, Settings::kOfficeKey), QString());
-        QVERIFY_THROWS_EXCEPTION(StorageError, IniFile(folder.filePath(Settings::kFileName)).value("Accesso", "Valore"));
-        QVERIFY_THROWS_EXCEPTION(StorageError, settings.writeSetting(Settings::kRegisterSection,
-                                                                     Settings::kOfficeKey, QStringLiteral("Dentro")));
+        QVERIFY_THROWS_EXCEPTION(StorageError,
+                                 IniFile(folder.filePath(Settings::kFileName)).value("Accesso", "Valore"));
+        QVERIFY_THROWS_EXCEPTION(StorageError,
+                                 settings.writeSetting(Settings::kRegisterSection, Settings::kOfficeKey,
+                                                       QStringLiteral("Dentro")));
         if (dangling)
             QVERIFY2(!QFileInfo::exists(outside), "a file was created through the link");
         else
@@ -291,7 +300,8 @@ void TestFileFaults::readOnlyArchiveCanBeRead()
     QCOMPARE(f.count(), 3);
     QByteArray record;
     f.readAt(2, record);
-    QCOMPARE(record.mid(0, 2), QByteArray("\x01" "3"));
+    QCOMPARE(record.mid(0, 2), QByteArray("\x01"
+                                          "3"));
     f.rewind();
     int seen = 0;
     while (!f.atEnd()) {

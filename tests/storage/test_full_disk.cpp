@@ -39,7 +39,9 @@ const QByteArray kSettings = "[Protocollo Documenti]\r\nUfficio=Segreteria\r\nOp
 // A program folder on a small file system of its own, with the files a test
 // puts there before the screens are made.
 struct FullFolder {
-    explicit FullFolder(int kilobytes = 64) : fs(std::make_unique<SmallFileSystem>(env.folder(), kilobytes)) {}
+    explicit FullFolder(int kilobytes = 64) : fs(std::make_unique<SmallFileSystem>(env.folder(), kilobytes))
+    {
+    }
     ~FullFolder()
     {
         // The screens go before the file system they read from.
@@ -189,7 +191,8 @@ void TestFullDisk::replacedAttachmentKeepsTheOldFile()
     f.env.files.next.push_back(chosen);
     f.env.messages.answers.push_back(true); // replace the file there
     p->btnSfoglia->click();
-    QCOMPARE(f.env.messages.texts(), (QStringList{AttachmentField::kOverwrite, AttachmentField::kCopyFailed}));
+    QCOMPARE(f.env.messages.texts(),
+             (QStringList{AttachmentField::kOverwrite, AttachmentField::kCopyFailed}));
     QCOMPARE(f.env.read(folder + QStringLiteral("scansione.pdf")), old);
     QCOMPARE(QDir(f.env.file(folder)).entryList(QDir::Files | QDir::Hidden), QStringList{"scansione.pdf"});
 }

@@ -311,7 +311,8 @@ void TestHostileFolder::pastedOfficeKeepsOneLine()
     p->txtUfficio->clear();
     p->txtUfficio->setFocus();
     p->txtUfficio->paste();
-    QVERIFY2(!p->txtUfficio->text().contains(QLatin1Char('\n')) && !p->txtUfficio->text().contains(QLatin1Char('\r')),
+    QVERIFY2(!p->txtUfficio->text().contains(QLatin1Char('\n')) &&
+                 !p->txtUfficio->text().contains(QLatin1Char('\r')),
              qPrintable(p->txtUfficio->text()));
     QVERIFY(p->txtUfficio->text().startsWith(QStringLiteral("Ufficio")));
 
@@ -326,9 +327,10 @@ void TestHostileFolder::officeOfADamagedCardKeepsOneLine()
 {
     Program prog;
     prog.env.write(kIni, "[Numerazione Protocollo]\r\nInizio=101\r\nIndicazione Anno Solare=S\xEC\r\n");
-    prog.env.write(QStringLiteral("2026.prt"),
-                   registerCard(QStringLiteral("101/2026"),
-                                QStringLiteral("Sede\r\n[Numerazione Protocollo]\r\nInizio=5000\r\n[Altro]\r\nx")));
+    prog.env.write(
+        QStringLiteral("2026.prt"),
+        registerCard(QStringLiteral("101/2026"),
+                     QStringLiteral("Sede\r\n[Numerazione Protocollo]\r\nInizio=5000\r\n[Altro]\r\nx")));
     TfrmProtocollo* p = prog.openRegister();
     p->cmdPrimo->click();
     QVERIFY(p->txtUfficio->text().startsWith(QStringLiteral("Sede")));

@@ -21,9 +21,10 @@ SmallFileSystem::SmallFileSystem(const QString& folder, int kilobytes) : m_folde
         return;
     }
     const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0755";
-    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) !=
-        0) {
-        m_reason = QStringLiteral("cannot mount a tmpfs here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                options.constData()) != 0) {
+        m_reason =
+            QStringLiteral("cannot mount a tmpfs here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
     m_mounted = true;
@@ -31,26 +32,22 @@ SmallFileSystem::SmallFileSystem(const QString& folder, int kilobytes) : m_folde
 
 SmallFileSystem::~SmallFileSystem()
 {
-    if (m_mounted)
-        ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    if (m_mounted) ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
 }
 
 bool SmallFileSystem::fill()
 {
-    if (!m_mounted)
-        return false;
+    if (!m_mounted) return false;
     const QByteArray path = QFile::encodeName(m_folder + QLatin1Char('/') + QLatin1String(kFiller));
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     const QByteArray page(4096, 'x');
     bool full = false;
     // Whole pages first, then single bytes for whatever is left of the last.
     for (qsizetype chunk : {page.size(), qsizetype(1)}) {
         for (;;) {
             const ssize_t n = ::write(fd, page.constData(), static_cast<size_t>(chunk));
-            if (n < 0 && errno == EINTR)
-                continue;
+            if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 full = errno == ENOSPC;
                 break;
