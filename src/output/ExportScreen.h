@@ -56,4 +56,7 @@ private:
     const SheetFormat& m_format;
     QString m_guideTopic;
     ArchiveGridModel* m_model = nullptr;
+    // The archive could not be read whole: the grid is not the archive, and
+    // is never written as if it were.
+    bool m_unreadable = false;
 };

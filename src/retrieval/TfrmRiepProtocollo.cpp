@@ -5,6 +5,7 @@
 #include "output/SpreadsheetExport.h"
 #include "screens/TfrmProtocollo.h"
 #include "shell/GuideTopics.h"
+#include "shell/Messages.h"
 #include "shell/ScreenConventions.h"
 #include "shell/Screens.h"
 #include "shell/TfrmGuida.h"
@@ -215,10 +216,16 @@ void TfrmRiepProtocollo::cmdTrovaClick()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_grid->listPeriod(registerPath(), *first, *last, year);
     QGuiApplication::restoreOverrideCursor();
+    // A register that cannot be read must not pass for a period without mail.
+    if (m_grid->readFailed()) messages.plain(this, messages::kAccessFailure);
 }
 
 void TfrmRiepProtocollo::cmdEsportaClick()
 {
+    if (m_grid->readFailed()) {
+        context().messages->plain(this, messages::kAccessFailure);
+        return;
+    }
     exportGrid(context(), this, SheetKind::Register, QStringLiteral("Protocollo Documenti"), *m_grid);
 }
 

@@ -67,6 +67,9 @@ void ScreenConventions::setStatus(const QString& text)
 
 void ScreenConventions::install()
 {
+    for (QLineEdit* edit : m_window->findChildren<QLineEdit*>())
+        keepOnOneLine(edit);
+
     auto lookup = [this](const QString& name) {
         QWidget* w = find(name);
         if (!w && !m_missing.contains(name))

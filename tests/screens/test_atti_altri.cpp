@@ -508,16 +508,15 @@ void TestAttiAltri::duplicateOnReadOnlyArchive()
     if (!guard.active()) QSKIP("the archive cannot be made read-only here");
     t.pick(1);
     t.click("cmdDuplica");
-    // The warning form of the access failure; the card is already cleared
-    // of its attachments and its position, and stays so.
-    QCOMPARE(t.env.messages.texts(), QStringList{messages::kAccessFailure});
-    QCOMPARE(t.env.messages.shown[0].kind, NoticeKind::Warning);
+    // Duplicating only reads: the copy is made, cleared of its attachments
+    // and its position.
+    QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kDuplicated});
     QCOMPARE(t.position(), QString());
     QCOMPARE(t.screen->txtCopia->text(), QString());
     QVERIFY(!t.flag()->isChecked());
     QCOMPARE(t.edit(QStringLiteral("txtAtto"))->text(), QStringLiteral("1-0"));
 
-    // Save reports the same failure as an error.
+    // Save needs to write, and reports the access failure as an error.
     t.env.messages.shown.clear();
     t.click("cmdSalva");
     QCOMPARE(t.env.messages.texts(), QStringList{messages::kAccessFailure});

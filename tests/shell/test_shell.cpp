@@ -134,7 +134,7 @@ class TestShell final : public QObject {
     Q_OBJECT
 private slots:
     void startupCreatesScreensInOrder();
-    void pendingListsReadTheirArchivesAtStartup();
+    void pendingListsReadTheirArchivesWhenShown();
     void readOnlyProgramFolderAtStartup();
     void windowKinds();
     void launcherFlow();
@@ -178,16 +178,14 @@ void TestShell::startupCreatesScreensInOrder()
         "TfrmSplash",          "TfrmStampaAltri",   "TfrmStampaAtto",     "TfrmStampaProtocollo",
         "TfrmTrovaAltri",      "TfrmTrovaAtti",     "TfrmTrovaProtocollo"};
     QCOMPARE(classes, expected);
-    // The pending lists leave both archives in the folder, empty.
-    QVERIFY(QFile::exists(env.file("Atti.pro")));
-    QVERIFY(QFile::exists(env.file("Altri_Documenti.pro")));
-    QCOMPARE(QFileInfo(env.file("Atti.pro")).size(), 0);
-    QCOMPARE(QFileInfo(env.file("Altri_Documenti.pro")).size(), 0);
+    // Start-up reads no archive: the pending lists read theirs when shown.
+    QVERIFY(!QFile::exists(env.file("Atti.pro")));
+    QVERIFY(!QFile::exists(env.file("Altri_Documenti.pro")));
     QVERIFY(env.dialogs.opened.isEmpty());
     QVERIFY(env.messages.shown.isEmpty());
 }
 
-void TestShell::pendingListsReadTheirArchivesAtStartup()
+void TestShell::pendingListsReadTheirArchivesWhenShown()
 {
     TestEnvironment env;
     {
@@ -201,7 +199,10 @@ void TestShell::pendingListsReadTheirArchivesAtStartup()
         f.close();
     }
     Screens& s = env.createScreens();
+    QVERIFY(s.frmDaRegistrare->pendingPositions().isEmpty());
+    s.frmDaRegistrare->show();
     QCOMPARE(s.frmDaRegistrare->pendingPositions(), (QList<std::int64_t>{2, 4}));
+    s.frmDaRegistrare->hide();
 }
 
 void TestShell::readOnlyProgramFolderAtStartup()

@@ -154,7 +154,8 @@ private slots:
 void TestAttachments::browseCopiesIntoANewFolder()
 {
     Register r;
-    const QByteArray scan("%PDF-1.4 scansione della lettera\n\x00\x01\x02", 38);
+    static constexpr char kScan[] = "%PDF-1.4 scansione della lettera\n\x00\x01\x02";
+    const QByteArray scan(kScan, sizeof kScan - 1); // the NULs inside count, the terminator does not
     const QString source = r.outside(QStringLiteral("lettera.pdf"), scan);
     QVERIFY(!QFileInfo::exists(r.env.file(kFolder)));
     QVERIFY(!r.p->btnApri->isEnabled());
