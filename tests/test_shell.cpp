@@ -54,9 +54,9 @@ struct Fixture {
         panInfo->setGeometry(0, 280, 600, 20);
         conventions = new ScreenConventions(&window, table, panInfo);
         missing = conventions->install();
-        conventions->setCalendarOpener([this](QLineEdit* field, const QString& tag) {
+        conventions->setCalendarOpener([this](const QString& tag) {
             calendarOpened.append(tag);
-            field->setText(QStringLiteral("05/03/2024"));
+            return calendarAnswer;
         });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -72,6 +72,7 @@ struct Fixture {
     ScreenConventions* conventions;
     QStringList missing;
     QStringList calendarOpened;
+    std::optional<QDate> calendarAnswer = QDate(2024, 3, 5); // what the calendar hands back
 };
 
 conventions::ScreenTable fixtureTable()
@@ -375,6 +376,13 @@ void TestShell::enterChainAndCalendarField()
     QCOMPARE(f.date->text(), QString());
     QTest::keyClick(f.date, Qt::Key_A);
     QCOMPARE(f.calendarOpened.size(), 2);
+    QCOMPARE(f.date->text(), QStringLiteral("05/03/2024"));
+    // A calendar closed without a date leaves the field as it was.
+    f.calendarAnswer = std::nullopt;
+    f.date->setText(QStringLiteral("01/01/2020"));
+    QTest::keyClick(f.date, Qt::Key_Space);
+    QCOMPARE(f.calendarOpened.size(), 3);
+    QCOMPARE(f.date->text(), QStringLiteral("01/01/2020"));
     QCOMPARE(f.date->toolTip(), conventions::kCalendarHint);
 }
 

@@ -2,15 +2,13 @@
 
 #include "ReportPrinting.h"
 #include "shell/Widgets.h"
-#include "storage/FieldCodec.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 CardPrintScreen::CardPrintScreen(AppContext& ctx, QWidget* owner, const QString& objectName,
-                                 const report::CardSheet& sheet)
+                                 const report::CardSheet& sheet, std::optional<Record> card)
     : Dialog(ctx, owner, objectName, QStringLiteral(" Stampa scheda"), QSize(364, 287)),
-      repDocumento(report::cardTemplate(sheet)), m_sheet(sheet)
+      repDocumento(report::cardTemplate(sheet)), m_sheet(sheet), m_card(std::move(card))
 {
     formats::apply();
 
@@ -41,16 +39,15 @@ CardPrintScreen::CardPrintScreen(AppContext& ctx, QWidget* owner, const QString&
 
 CardPrintScreen::~CardPrintScreen() = default;
 
-QString CardPrintScreen::editText(const QString& name) const
+QString CardPrintScreen::fieldText(const QString& name) const
 {
-    const QWidget* screen = cardScreen();
-    const auto* edit = screen ? screen->findChild<QLineEdit*>(name) : nullptr;
-    return edit ? field::trimmed(edit->text()) : QString();
+    if (!m_card || m_card->layout().indexOf(name) < 0) return QString();
+    return m_card->text(name);
 }
 
 QString CardPrintScreen::valueFor(const QString& memo) const
 {
-    return editText(memo);
+    return fieldText(memo);
 }
 
 void CardPrintScreen::btnAnnullaClick()

@@ -10,7 +10,6 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class RecordScreen;
 class Shape;
 
 // What tells one list screen from another.
@@ -20,13 +19,13 @@ struct ListScreenSetup {
     const LineFormat* format = nullptr;      // line of a card; also gives the layout
     QString* lastKey = nullptr;              // the class's last quick-find key
     std::function<QString()> archivePath;    // the archive the list was read from
-    std::function<RecordScreen*()> receiver; // the record screen that takes a picked card
 };
 
 // The list of cards shared by the search screens and the pending lists: a
 // sorted list of fixed-column lines in its panel `panContainer`, a quick find
 // that walks the lines holding a key, printing, and a double click (or Enter)
-// that loads the card of a line into its record screen and closes.
+// that hands the card of a line to the screen that opened the list (through
+// cardChosen) and closes.
 class CardListScreen : public Dialog {
     Q_OBJECT
 public:
@@ -52,6 +51,12 @@ public:
     void btnStampaClick();
     void btnChiudiClick();
 
+signals:
+    // The card of the line picked, read again from the archive: its bytes
+    // and its 1-based position. Sent before the list closes.
+    void cardChosen(const QByteArray& record, qint64 position);
+
+public:
     static inline const QString kEmptyList =
         QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.");
     static constexpr int kPanelWidth = 833;
@@ -72,7 +77,7 @@ protected:
 
     // Replaces the lines of the list (sorted into list order).
     void setEntries(std::vector<ListEntry> entries);
-    // Whether a picked card may be copied into the record screen.
+    // Whether a picked card may be handed over.
     virtual bool mayLoad() const { return true; }
     // FormClose: runs whenever the screen closes.
     virtual void formClose();

@@ -3,10 +3,8 @@
 #include "SummaryDate.h"
 #include "SummaryGrid.h"
 #include "output/SpreadsheetExport.h"
-#include "screens/TfrmProtocollo.h"
 #include "shell/GuideTopics.h"
 #include "shell/ScreenConventions.h"
-#include "shell/Screens.h"
 #include "shell/TfrmGuida.h"
 #include "shell/Widgets.h"
 #include "storage/FieldCodec.h"
@@ -17,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+
+#include <utility>
 
 namespace {
 
@@ -36,9 +36,10 @@ QLineEdit* dateField(const char* name, QWidget* parent, QRect geometry)
 
 } // namespace
 
-TfrmRiepProtocollo::TfrmRiepProtocollo(AppContext& ctx, QWidget* owner)
+TfrmRiepProtocollo::TfrmRiepProtocollo(AppContext& ctx, QWidget* owner, QString registerFile)
     : Dialog(ctx, owner, QStringLiteral("frmRiepProtocollo"),
-             QStringLiteral(" Riepilogo protocollo per intervallo di tempo"), QSize(953, 620))
+             QStringLiteral(" Riepilogo protocollo per intervallo di tempo"), QSize(953, 620)),
+      m_registerFile(std::move(registerFile))
 {
     formats::apply();
     auto* background = new Shape(QStringLiteral("shpFondo"), this, QColor(0xFFEEEDEDu));
@@ -174,12 +175,6 @@ void TfrmRiepProtocollo::formShow()
     txtDataInizio->setFocus(Qt::OtherFocusReason);
 }
 
-QString TfrmRiepProtocollo::registerPath() const
-{
-    TfrmProtocollo* screen = context().screens ? context().screens->frmProtocollo : nullptr;
-    return screen ? field::trimmed(screen->lblFile->text()) : QString();
-}
-
 void TfrmRiepProtocollo::cmdTrovaClick()
 {
     MessageService& messages = *context().messages;
@@ -213,7 +208,7 @@ void TfrmRiepProtocollo::cmdTrovaClick()
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_grid->listPeriod(registerPath(), *first, *last, year);
+    m_grid->listPeriod(m_registerFile, *first, *last, year);
     QGuiApplication::restoreOverrideCursor();
 }
 

@@ -1,37 +1,19 @@
 #include "TfrmCalendario.h"
 
-#include "screens/TfrmAltri.h"
-#include "screens/TfrmAtti.h"
-#include "screens/TfrmProtocollo.h"
 #include "shell/ScreenConventions.h"
-#include "shell/Screens.h"
 #include "shell/Widgets.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
-enum class CardScreen { Register, Deeds, Documents };
-
-struct Target {
-    const char* tag;
-    CardScreen screen;
-    const char* field;
-};
-
-// Compared exactly and in this order.
-constexpr Target kTargets[] = {
-    {"datareg", CardScreen::Register, "txtDataReg"},
-    {"datasti", CardScreen::Deeds, "txtDataSti"},
-    {"datareg_atto", CardScreen::Deeds, "txtDataReg"},
-    {"datasca_atto", CardScreen::Deeds, "txtDataSca"},
-    {"datapro", CardScreen::Documents, "txtDataPro"},
-    {"datades", CardScreen::Documents, "txtDataDes"},
-};
+// The tags of the calendar date fields, compared exactly and in this order:
+// the register's registration date; the deeds' dates of stipulation,
+// registration and expiry; the documents' dates of production and receipt.
+constexpr const char* kTags[] = {"datareg", "datasti", "datareg_atto", "datasca_atto", "datapro", "datades"};
 
 // The month calendar's own buttons and year field, named in Italian for
 // assistive technology.
@@ -110,36 +92,18 @@ const QStringList& TfrmCalendario::tags()
 {
     static const QStringList all = [] {
         QStringList out;
-        for (const Target& t : kTargets)
-            out.append(QString::fromLatin1(t.tag));
+        for (const char* t : kTags)
+            out.append(QString::fromLatin1(t));
         return out;
     }();
     return all;
 }
 
-QLineEdit* TfrmCalendario::targetOf(const QString& tag) const
-{
-    const Screens* screens = context().screens;
-    if (!screens)
-        return nullptr;
-    for (const Target& t : kTargets) {
-        if (tag != QLatin1String(t.tag))
-            continue;
-        QWidget* screen = t.screen == CardScreen::Register ? static_cast<QWidget*>(screens->frmProtocollo)
-                          : t.screen == CardScreen::Deeds  ? static_cast<QWidget*>(screens->frmAtti)
-                                                           : static_cast<QWidget*>(screens->frmAltri);
-        return screen ? screen->findChild<QLineEdit*>(QString::fromLatin1(t.field)) : nullptr;
-    }
-    return nullptr;
-}
-
 void TfrmCalendario::btnImportaDataClick()
 {
-    // A tag that names no field leaves the calendar open.
-    QLineEdit* field = targetOf(tag());
-    if (!field)
-        return;
-    field->setText(formats::dateText(calAppuntamenti->selectedDate()));
+    // A tag that names no date field leaves the calendar open.
+    if (!tags().contains(tag())) return;
+    m_chosen = calAppuntamenti->selectedDate();
     accept();
 }
 

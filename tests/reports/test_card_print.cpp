@@ -334,10 +334,7 @@ void TestCardPrint::deedsAndDocumentsCards()
 
     const QString className = deeds ? QStringLiteral("TfrmStampaAtto") : QStringLiteral("TfrmStampaAltri");
     PrintRun* run = program.expect(className, &Program::pressStampa);
-    if (deeds)
-        openDialog<TfrmStampaAtto>(program.env.ctx, screen);
-    else
-        openDialog<TfrmStampaAltri>(program.env.ctx, screen);
+    static_cast<RecordScreen*>(screen)->cmdStampa->click();
     QVERIFY(run->opened);
     QCOMPARE(program.env.printer.printed, QStringList{sheet.reportName});
     QCOMPARE(run->finished, 1);
