@@ -57,19 +57,9 @@ void CardPrintScreen::btnAnnullaClick()
 
 void CardPrintScreen::btnStampaClick()
 {
-    repDocumento->pages().front()->setOrientation(QPageLayout::Portrait);
-    for (const report::CardRow& row : m_sheet.rows) {
-        // A value is one line of its memo, even when the field holds a line
-        // break: split into lines, it would stand half outside its row.
-        report::TextObject* memo = repDocumento->findText(row.memo);
-        memo->clearLines();
-        if (const QString value = valueFor(row.memo); !value.isEmpty()) memo->addLine(value);
-    }
-    const QDateTime now = context().clock->now();
-    repDocumento->findText(report::kCardFooter)->setText(report::cardFooterText(now));
-    repDocumento->prepare(now);
     // A failure leaves the screen open; a cancelled dialog closes it like a
     // finished print.
-    const bool printed = report::print(context(), this, *repDocumento);
+    const bool printed = report::printCard(context(), this, *repDocumento, m_sheet,
+                                           [this](const QString& memo) { return valueFor(memo); });
     done(printed ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -2,7 +2,7 @@
 
 #include "CardListModel.h"
 #include "CardSearch.h"
-#include "output/ListReport.h"
+#include "reports/ReportPrinting.h"
 #include "shell/ScreenConventions.h"
 #include "shell/Widgets.h"
 #include "storage/ArchiveFile.h"
