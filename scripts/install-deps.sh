@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n
   libqt6svg6 libqt6printsupport6 libgl-dev
   fonts-liberation2 fonts-dejavu-core

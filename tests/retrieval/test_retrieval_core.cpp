@@ -1,6 +1,6 @@
 // Lines, matching, order, quick find, finding the card behind a line, the
 // summary's date conversion and its listing, without any screen.
-#include "ArchiveWriter.h"
+#include "RetrievalCards.h"
 
 #include "retrieval/CardLines.h"
 #include "retrieval/CardSearch.h"
@@ -39,30 +39,22 @@ struct Piece {
     int width; // 0: the tail
 };
 
-const QList<Piece> kRegisterPieces{
-    {"Prot. n. ", {}, 0},  {nullptr, reg::numero, 14},      {"  Data: ", {}, 0}, {nullptr, reg::dataReg, 10},
-    {"  Posta: ", {}, 0},  {nullptr, reg::tipo, 10},        {"  ", {}, 0},       {nullptr, reg::oggetto, 35},
-    {"  Da: ", {}, 0},     {nullptr, reg::mittente, 24},    {"  A: ", {}, 0},    {nullptr, reg::destinatario, 0}};
-const QList<Piece> kDeedsPieces{
-    {nullptr, deed::atto, 40},  {"  Data: ", {}, 0},    {nullptr, deed::dataSti, 10}, {"  Firma 1: ", {}, 0},
-    {nullptr, deed::primo, 28}, {"  Firma 2: ", {}, 0}, {nullptr, deed::secondo, 28}, {"  Scad. ", {}, 0},
-    {nullptr, deed::dataSca, 0}};
-const QList<Piece> kDocumentsPieces{
-    {nullptr, doc::documento, 40},  {"  Data: ", {}, 0}, {nullptr, doc::dataPro, 10},         {"  Da: ", {}, 0},
-    {nullptr, doc::produttore, 30}, {"  A: ", {}, 0},    {nullptr, doc::destinatario, 30}, {"  Prot. n. ", {}, 0},
-    {nullptr, doc::protocollo, 0}};
-
-// Windows-1252 for the bytes the generator below uses; the rest is Latin-1.
-QChar cp1252(unsigned char b)
-{
-    switch (b) {
-    case 0x80: return QChar(0x20AC); // euro sign
-    case 0x8A: return QChar(0x0160); // S caron
-    case 0x9A: return QChar(0x0161); // s caron
-    case 0x9C: return QChar(0x0153); // oe
-    default: return QChar(b);
-    }
-}
+const QList<Piece> kRegisterPieces{{"Prot. n. ", {}, 0}, {nullptr, reg(u"txtNumero"), 14},
+                                   {"  Data: ", {}, 0},  {nullptr, reg(u"txtDataReg"), 10},
+                                   {"  Posta: ", {}, 0}, {nullptr, reg(u"optEntrata"), 10},
+                                   {"  ", {}, 0},        {nullptr, reg(u"txtOggetto"), 35},
+                                   {"  Da: ", {}, 0},    {nullptr, reg(u"txtMittente"), 24},
+                                   {"  A: ", {}, 0},     {nullptr, reg(u"txtDestinatario"), 0}};
+const QList<Piece> kDeedsPieces{{nullptr, deed(u"txtAtto"), 40},    {"  Data: ", {}, 0},
+                                {nullptr, deed(u"txtDataSti"), 10}, {"  Firma 1: ", {}, 0},
+                                {nullptr, deed(u"txtPrimo"), 28},   {"  Firma 2: ", {}, 0},
+                                {nullptr, deed(u"txtSecondo"), 28}, {"  Scad. ", {}, 0},
+                                {nullptr, deed(u"txtDataSca"), 0}};
+const QList<Piece> kDocumentsPieces{{nullptr, doc(u"txtDocumento"), 40},    {"  Data: ", {}, 0},
+                                    {nullptr, doc(u"txtDataPro"), 10},      {"  Da: ", {}, 0},
+                                    {nullptr, doc(u"txtProduttore"), 30},   {"  A: ", {}, 0},
+                                    {nullptr, doc(u"txtDestinatario"), 30}, {"  Prot. n. ", {}, 0},
+                                    {nullptr, doc(u"txtProtocollo"), 0}};
 
 QString expectedLine(const QList<Piece>& pieces, const QByteArray& record)
 {
@@ -73,9 +65,7 @@ QString expectedLine(const QList<Piece>& pieces, const QByteArray& record)
             continue;
         }
         const int length = static_cast<unsigned char>(record[p.field.offset]);
-        QString text;
-        for (int i = 0; i < length; ++i)
-            text += cp1252(static_cast<unsigned char>(record[p.field.offset + 1 + i]));
+        QString text = recordformat::fromCp1252(record.mid(p.field.offset + 1, length));
         while (!text.isEmpty() && text.front().unicode() <= 32)
             text.remove(0, 1);
         while (!text.isEmpty() && text.back().unicode() <= 32)
@@ -160,39 +150,39 @@ void RetrievalCore::registerLineHasFixedColumns()
 {
     Card c = registerCard(QStringLiteral("  12/2026 "), QStringLiteral("03/01/2026"),
                           QStringLiteral("Richiesta di rimborso spese di trasferta per il mese di dicembre"));
-    c.set(reg::mittente, QStringLiteral("Comune di Forl\u00EC - Ufficio Tributi"))
-        .set(reg::destinatario, QStringLiteral("Studio Rossi & Associati, Via Roma 1 "));
+    c.set(u"txtMittente", QStringLiteral("Comune di Forl\u00EC - Ufficio Tributi"))
+        .set(u"txtDestinatario", QStringLiteral("Studio Rossi & Associati, Via Roma 1 "));
     const QString expected =
         QStringLiteral("Prot. n. 12/2026         Data: 03/01/2026  Posta: In entrata  "
                        "Richiesta di rimborso spese di tras  Da: Comune di Forl\u00EC - Uffici"
                        "  A: Studio Rossi & Associati, Via Roma 1");
     QCOMPARE(lineOf(lines::registerLine(), c), expected);
     // Everything before the tail is 132 characters, whatever the fields hold.
-    const QString empty = lineOf(lines::registerLine(), Card(reg::kSize));
+    const QString empty = lineOf(lines::registerLine(), Card(Archive::Register));
     QCOMPARE(empty.size(), 132 + 0);
     QVERIFY(empty.endsWith(QStringLiteral("  A: ")));
 }
 
 void RetrievalCore::deedsAndDocumentsLines()
 {
-    Card d(deed::kSize);
-    d.set(deed::atto, QStringLiteral("Contratto di locazione ad uso abitativo via Garibaldi 12"))
-        .set(deed::dataSti, QStringLiteral("01/02/2024"))
-        .set(deed::primo, QStringLiteral("Mario Rossi"))
-        .set(deed::secondo, QStringLiteral("Giuseppina Verdi in Bianchi di Castelnuovo"))
-        .set(deed::dataSca, QStringLiteral("31/01/2028"));
+    Card d(Archive::Deeds);
+    d.set(u"txtAtto", QStringLiteral("Contratto di locazione ad uso abitativo via Garibaldi 12"))
+        .set(u"txtDataSti", QStringLiteral("01/02/2024"))
+        .set(u"txtPrimo", QStringLiteral("Mario Rossi"))
+        .set(u"txtSecondo", QStringLiteral("Giuseppina Verdi in Bianchi di Castelnuovo"))
+        .set(u"txtDataSca", QStringLiteral("31/01/2028"));
     // A cut column keeps the blank that falls at its edge.
     QCOMPARE(
         lineOf(lines::deedsLine(), d),
         QStringLiteral("Contratto di locazione ad uso abitativo   Data: 01/02/2024  Firma 1: Mario Rossi") +
             QString(17, u' ') + QStringLiteral("  Firma 2: Giuseppina Verdi in Bianchi   Scad. 31/01/2028"));
 
-    Card o(doc::kSize);
-    o.set(doc::documento, QStringLiteral("Verbale"))
-        .set(doc::dataPro, QStringLiteral("05/05/2025"))
-        .set(doc::produttore, QStringLiteral("ASL"))
-        .set(doc::destinatario, QStringLiteral("Condominio"))
-        .set(doc::protocollo, QStringLiteral("77/B"));
+    Card o(Archive::Documents);
+    o.set(u"txtDocumento", QStringLiteral("Verbale"))
+        .set(u"txtDataPro", QStringLiteral("05/05/2025"))
+        .set(u"txtProduttore", QStringLiteral("ASL"))
+        .set(u"txtDestinatario", QStringLiteral("Condominio"))
+        .set(u"txtProtocollo", QStringLiteral("77/B"));
     const QString line = lineOf(lines::documentsLine(), o);
     QCOMPARE(line.size(), 140 + 4);
     QCOMPARE(line, QStringLiteral("Verbale") + QString(33, u' ') +
@@ -216,14 +206,16 @@ void RetrievalCore::linesFollowTheColumnTables()
     QFETCH(int, fixedWidth);
     const LineFormat* formats[] = {&lines::registerLine(), &lines::deedsLine(), &lines::documentsLine()};
     const QList<Piece>* tables[] = {&kRegisterPieces, &kDeedsPieces, &kDocumentsPieces};
-    const int sizes[] = {reg::kSize, deed::kSize, doc::kSize};
+    const Archive archives[] = {Archive::Register, Archive::Deeds, Archive::Documents};
     const QList<Piece>& pieces = *tables[archive];
 
     // Everything before the tail has a fixed width.
-    QCOMPARE(expectedLine(pieces, Card(sizes[archive]).bytes()).size(), fixedWidth);
-    QCOMPARE(lines::text(formats[archive]->build(Card(sizes[archive]).bytes().constData())).size(), fixedWidth);
+    QCOMPARE(expectedLine(pieces, Card(archives[archive]).bytes()).size(), fixedWidth);
+    QCOMPARE(lines::text(formats[archive]->build(Card(archives[archive]).bytes().constData())).size(),
+             fixedWidth);
 
-    const QList<QByteArray> records = randomRecords(sizes[archive], pieces, 400, 1000 + archive);
+    const QList<QByteArray> records =
+        randomRecords(recordformat::layout(archives[archive]).size, pieces, 400, 1000 + archive);
     std::vector<ListEntry> entries;
     QStringList expected;
     for (qsizetype i = 0; i < records.size(); ++i) {
@@ -292,7 +284,7 @@ void RetrievalCore::everyFilledFilterMustMatch()
 {
     Card c =
         registerCard(QStringLiteral("5/2026"), QStringLiteral("01/03/2026"), QStringLiteral("Fattura luce"));
-    c.set(reg::tipo, QStringLiteral("In uscita"));
+    c.set(u"optEntrata", QStringLiteral("In uscita"));
     const FieldFilter number{QStringLiteral("txtNumero"), QStringLiteral("5/")};
     const FieldFilter type{QStringLiteral("optTipo"), QStringLiteral("USCITA")};
     const FieldFilter wrongType{QStringLiteral("optTipo"), QStringLiteral("entrata")};
@@ -311,12 +303,12 @@ void RetrievalCore::blankFilterLetsNothingThrough()
     // filter, and the card whose subject lacks the word stays out even though
     // its notes hold three blanks in a row.
     Card c = registerCard(QStringLiteral("1"), QStringLiteral("01/01/2026"), QStringLiteral("Preventivo"));
-    c.set(reg::note, QStringLiteral("vedi   allegato"));
+    c.set(u"txtNote", QStringLiteral("vedi   allegato"));
     const QList<FieldFilter> filters{{QStringLiteral("txtNote"), QStringLiteral("   ")},
                                      {QStringLiteral("txtOggetto"), QStringLiteral("fattura")}};
     QCOMPARE(CardFilter(layouts::mailRegister(), filters).filledCount(), 1);
     QVERIFY(!accepts(filters, c));
-    c.set(reg::oggetto, QStringLiteral("Fattura gas"));
+    c.set(u"txtOggetto", QStringLiteral("Fattura gas"));
     QVERIFY(accepts(filters, c));
     // Blanks alone: every card, as with no filter at all.
     QVERIFY(accepts({{QStringLiteral("txtNote"), QStringLiteral("   ")}}, registerCard("2", "01/01/2026")));
@@ -394,7 +386,7 @@ void RetrievalCore::locateTakesTheClickedCardAmongEqualLines()
     writeFile(path, {deedCard(name + "Rossi", kYes), deedCard(QStringLiteral("Altro"), "No"),
                      deedCard(name + "Bianchi", "No"), deedCard(name + "Verdi", "No")});
     ArchiveFile file;
-    file.open(path, deed::kSize);
+    file.open(path, recordformat::layout(Archive::Deeds).size);
     const QByteArray line = lines::deedsLine().build(deedCard(name + "Rossi", kYes).bytes().constData());
     const QList<QPair<qint64, QString>> clicked{{1, "Rossi"}, {3, "Bianchi"}, {4, "Verdi"}};
     for (const auto& [position, who] : clicked) {
@@ -415,7 +407,7 @@ void RetrievalCore::locateFallsBackWhenTheFileChanged()
     const QByteArray line =
         lines::deedsLine().build(deedCard(QStringLiteral("Mutuo"), kYes).bytes().constData());
     ArchiveFile file;
-    file.open(path, deed::kSize);
+    file.open(path, recordformat::layout(Archive::Deeds).size);
     // Position 1 now holds another card, and position 9 is past the end: the
     // last card of the file with that line is taken.
     for (qint64 stale : {1, 9, 0}) {
@@ -488,7 +480,7 @@ QString periodFile(const QTemporaryDir& dir)
 {
     const QString path = dir.filePath(QStringLiteral("2026.prt"));
     Card end = registerCard(QStringLiteral(" 4 "), QStringLiteral("31/03/2026"), QStringLiteral("  Fine  "));
-    end.set(reg::recapitoDes, QStringLiteral("Via Po 3"));
+    end.set(u"txtRecapitoDes", QStringLiteral("Via Po 3"));
     writeFile(path, {registerCard("1", "28/02/2026", "Prima"), registerCard("2", "01/03/2026", "Inizio"),
                      registerCard("3", "15/03/2026", "Mezzo"), end, registerCard("5", "01/04/2026", "Dopo")});
     return path;

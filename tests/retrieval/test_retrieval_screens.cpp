@@ -1,6 +1,6 @@
 // The search screens, the pending lists and the register summary, driven
 // through their controls against archives written here.
-#include "ArchiveWriter.h"
+#include "RetrievalCards.h"
 
 #include "PdfText.h"
 #include "support/TestSupport.h"
@@ -155,7 +155,7 @@ private slots:
 void RetrievalScreens::registerSearchFindsQuickFindsAndLoads()
 {
     Card third = registerCard("3", "05/01/2026", "FATTURA acqua");
-    third.set(reg::mittente, QStringLiteral("Acquedotto"));
+    third.set(u"txtMittente", QStringLiteral("Acquedotto"));
     Program app({registerCard("1", "02/01/2026", "Fattura luce"),
                  registerCard("10", "03/01/2026", "Fattura gas"),
                  registerCard("2", "04/01/2026", "Preventivo"), third});
@@ -217,7 +217,7 @@ void RetrievalScreens::collidingLineLoadsTheClickedCard()
     // Same number, date and sender, subjects that differ past their column:
     // the two lines are equal. Only the first card has the note searched for.
     Card first = registerCard("7", "10/02/2026", kLongSubject + "edilizio");
-    first.set(reg::note, QStringLiteral("urgente"));
+    first.set(u"txtNote", QStringLiteral("urgente"));
     const Card second = registerCard("7", "10/02/2026", kLongSubject + "tributario");
     Program app({first, registerCard("8", "11/02/2026", "Altro"), second});
     QStringList lines;
@@ -246,7 +246,7 @@ void RetrievalScreens::collidingLineLoadsTheClickedCard()
 void RetrievalScreens::changedFileFallsBackToTheLastEqualCard()
 {
     Card first = registerCard("7", "10/02/2026", kLongSubject + "edilizio");
-    first.set(reg::note, QStringLiteral("urgente"));
+    first.set(u"txtNote", QStringLiteral("urgente"));
     const Card second = registerCard("7", "10/02/2026", kLongSubject + "tributario");
     Program app({first, second});
     app.search([&](TfrmTrovaProtocollo& t) {
@@ -484,8 +484,8 @@ void RetrievalScreens::deedsSearchLoadsIntoTheDeedsScreen()
 {
     TestEnvironment env;
     Card pending = deedCard(QStringLiteral("Compravendita terreno"), kYes);
-    pending.set(deed::primo, QStringLiteral("Mario Rossi"))
-        .set(deed::codFisc01, QStringLiteral("RSSMRA80A01H501U"));
+    pending.set(u"txtPrimo", QStringLiteral("Mario Rossi"))
+        .set(u"txtCodFisc01", QStringLiteral("RSSMRA80A01H501U"));
     writeFile(env.file("Atti.pro"), {deedCard("Locazione", "No"), pending});
     Screens& s = env.createScreens();
     RecordScreen* atti = recordScreen(s.frmAtti);
@@ -506,7 +506,7 @@ void RetrievalScreens::documentsSearchLoadsIntoTheDocumentsScreen()
 {
     TestEnvironment env;
     Card wanted = documentCard(QStringLiteral("Verbale assemblea"), "No");
-    wanted.set(doc::produttore, QStringLiteral("Condominio Aurora"));
+    wanted.set(u"txtProduttore", QStringLiteral("Condominio Aurora"));
     writeFile(env.file("Altri_Documenti.pro"), {wanted, documentCard("Planimetria", kYes)});
     Screens& s = env.createScreens();
     RecordScreen* altri = recordScreen(s.frmAltri);
@@ -672,7 +672,7 @@ void RetrievalScreens::summaryChecksThePeriod()
 void RetrievalScreens::summaryListsAndEdits()
 {
     Card later = registerCard("5", "31/03/2026", "Fine mese");
-    later.set(reg::ufficio, QStringLiteral("Segreteria"));
+    later.set(u"txtUfficio", QStringLiteral("Segreteria"));
     Program app({registerCard("1", "28/02/2026", "Febbraio"), registerCard("2", "01/03/2026", "Inizio"),
                  registerCard("3", "", "Senza data"), registerCard("4", "1/3/26", "Inizio breve"), later,
                  registerCard("6", "01/04/2026", "Aprile")});

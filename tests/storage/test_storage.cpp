@@ -1,3 +1,4 @@
+#include "support/RecordFormat.h"
 #include "support/TestSupport.h"
 
 #include "storage/ArchiveFile.h"
@@ -11,22 +12,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
-
 namespace {
 
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// An independent writer of the record format: a short string placed by hand
-// at a byte offset, as another program would write it.
-void putField(QByteArray& record, int offset, const QByteArray& latin1Text)
-{
-    record[offset] = static_cast<char>(latin1Text.size());
-    std::memcpy(record.data() + offset + 1, latin1Text.constData(), static_cast<size_t>(latin1Text.size()));
 }
 
 QByteArray registerRecordWithNumber(const QString& number)
@@ -52,6 +43,7 @@ private slots:
     void layoutSizesAndOffsets_data();
     void layoutSizesAndOffsets();
     void layoutsAreContiguous();
+    void layoutsAgreeWithTheRecordFormat();
     void recordsFromAnIndependentWriter();
     void mailTypeLiterals();
     void openCreatesMissingFileEmpty();
@@ -211,17 +203,52 @@ void TestStorage::layoutsAreContiguous()
     }
 }
 
+// The record format that the tests type in from the record tables holds
+// together on its own, and the program's layouts agree with it field by field.
+void TestStorage::layoutsAgreeWithTheRecordFormat()
+{
+    const struct {
+        recordformat::Archive archive;
+        const RecordLayout* layout;
+        int fields;
+    } cases[] = {{recordformat::Archive::Register, &layouts::mailRegister(), 25},
+                 {recordformat::Archive::Deeds, &layouts::deeds(), 33},
+                 {recordformat::Archive::Documents, &layouts::documents(), 29}};
+    for (const auto& c : cases) {
+        const recordformat::Layout& want = recordformat::layout(c.archive);
+        QCOMPARE(want.fields.size(), c.fields);
+        int at = 0;
+        for (const recordformat::Field& f : want.fields) {
+            QVERIFY2(f.offset == at, f.control);
+            at += f.width + 1;
+        }
+        QCOMPARE(at, want.size);
+
+        QCOMPARE(c.layout->recordSize(), want.size);
+        QCOMPARE(c.layout->fieldCount(), c.fields);
+        for (int i = 0; i < c.fields; ++i) {
+            const recordformat::Field& f = want.fields[i];
+            QVERIFY2(c.layout->offset(i) == f.offset && c.layout->field(i).width == f.width, f.control);
+            // The mail type is one field behind three radio buttons; the
+            // program names the group.
+            if (c.layout->field(i).kind != FieldKind::Choice)
+                QCOMPARE(c.layout->field(i).control, QString::fromLatin1(f.control));
+        }
+    }
+}
+
 void TestStorage::recordsFromAnIndependentWriter()
 {
-    QByteArray raw(3777, '\0');
-    putField(raw, 0, "Contratto di locazione");
-    putField(raw, 223, "01/02/2026");
-    putField(raw, 660, "Mario Rossi");
-    putField(raw, 1233, "Bonifico mensile  "); // trailing blanks stored by a careless writer
-    putField(raw, 2268, "S\xEC");
-    putField(raw, 3526, "Planimetria dell'immobile");
+    // Written by the record format of tests/support, as another program would.
+    recordformat::Card raw(recordformat::Archive::Deeds);
+    raw.set(u"txtAtto", QStringLiteral("Contratto di locazione"))
+        .set(u"txtDataSti", QStringLiteral("01/02/2026"))
+        .set(u"txtPrimo", QStringLiteral("Mario Rossi"))
+        .set(u"txtModalita", QStringLiteral("Bonifico mensile  ")) // trailing blanks stored by a careless writer
+        .setRaw(u"chkDaRegistrare", "S\xEC")
+        .set(u"lblDesc03", QStringLiteral("Planimetria dell'immobile"));
     Record r(layouts::deeds());
-    r.bytes() = raw;
+    r.bytes() = raw.bytes();
     QCOMPARE(r.text(QStringLiteral("txtAtto")), QStringLiteral("Contratto di locazione"));
     QCOMPARE(r.text(QStringLiteral("txtDataSti")), QStringLiteral("01/02/2026"));
     QCOMPARE(r.text(QStringLiteral("txtPrimo")), QStringLiteral("Mario Rossi"));
@@ -233,7 +260,8 @@ void TestStorage::recordsFromAnIndependentWriter()
     // And what this program writes lands at those same bytes.
     Record w(layouts::deeds());
     w.setText(QStringLiteral("txtModalita"), QStringLiteral("Contanti"));
-    QCOMPARE(w.bytes().mid(1233, 9), QByteArray("\x08" "Contanti"));
+    QCOMPARE(recordformat::Card(recordformat::Archive::Deeds, w.bytes()).raw(u"txtModalita"),
+             QByteArray("Contanti"));
 }
 
 void TestStorage::mailTypeLiterals()

@@ -1,5 +1,5 @@
 // The spreadsheet document and the export grid's model, without screens.
-#include "ArchiveBytes.h"
+#include "SheetDocuments.h"
 
 #include "output/SpreadsheetFormat.h"
 #include "output/SpreadsheetGrid.h"
@@ -232,7 +232,8 @@ private slots:
     {
         QList<QByteArray> card(25, QByteArray("ok"));
         QByteArray damaged = testdata::record(Archive::Register, card);
-        damaged[testdata::offset(Archive::Register, 0)] = char(200); // length byte past the width of 16
+        // A length byte past the width of 16.
+        damaged[recordformat::layout(Archive::Register).fields[0].offset] = char(200);
         const QString path = m_dir.filePath(QStringLiteral("damaged.prt"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));

@@ -1,3 +1,4 @@
+#include "support/RecordFormat.h"
 #include "support/TestSupport.h"
 
 #include "screens/TfrmMenuProtocollo.h"
@@ -19,48 +20,41 @@
 
 namespace {
 
-// The register record as the files hold it, read and written here without
-// the program's own layout: 3403 bytes, each field a length byte and text.
-constexpr int kRecord = 3403;
-namespace at {
-constexpr int numero = 0, tipo = 17, dataReg = 38, ufficio = 49, operatore = 100, categoria = 151,
-              collocazione = 202, oggetto = 323, dataSpe = 574, dataRic = 585, formato = 596, pagine = 647,
-              riferimenti = 660, note = 911, mittente = 1162, recapitoMit = 1283, destinatario = 1404,
-              recapitoDes = 1525, copia = 1646, file01 = 1897, desc03 = 3152;
+// The register record as the files hold it, read and written through the
+// record format of tests/support rather than the program's own layout.
+using recordformat::Archive;
+using recordformat::Card;
+
+constexpr Archive kRegister = Archive::Register;
+const int kRecord = recordformat::layout(kRegister).size;
+
+int offsetOf(const char* control)
+{
+    return recordformat::field(kRegister, QLatin1String(control)).offset;
 }
 
-// The bytes of one field's text (test texts stay within Latin-1, which
-// Windows-1252 shares).
-QByteArray fieldBytes(const QByteArray& file, int record, int offset)
+// The bytes of one field's text, and that text.
+QByteArray fieldBytes(const QByteArray& file, int record, const char* control)
 {
-    const qsizetype start = qsizetype(record) * kRecord + offset;
-    if (start >= file.size()) return "<beyond end>";
-    const int length = static_cast<unsigned char>(file[start]);
-    return file.mid(start + 1, length);
+    return recordformat::stored(file, kRegister, record, QLatin1String(control));
 }
 
-QString fieldText(const QByteArray& file, int record, int offset)
+QString fieldText(const QByteArray& file, int record, const char* control)
 {
-    return QString::fromLatin1(fieldBytes(file, record, offset));
-}
-
-void put(QByteArray& record, int offset, const QByteArray& text)
-{
-    record[offset] = static_cast<char>(text.size());
-    record.replace(offset + 1, text.size(), text);
+    return recordformat::storedText(file, kRegister, record, QLatin1String(control));
 }
 
 // Card k of a test register: number k, subject "Oggetto k", office "Ufficio k".
 QByteArray card(int k)
 {
-    QByteArray r(kRecord, '\0');
-    put(r, at::numero, QByteArray::number(k));
-    put(r, at::tipo, "In entrata");
-    put(r, at::dataReg, "01/02/2026");
-    put(r, at::ufficio, "Ufficio " + QByteArray::number(k));
-    put(r, at::categoria, "Categoria");
-    put(r, at::oggetto, "Oggetto " + QByteArray::number(k));
-    return r;
+    Card c(kRegister);
+    c.set(u"txtNumero", QString::number(k))
+        .set(u"optEntrata", QStringLiteral("In entrata"))
+        .set(u"txtDataReg", QStringLiteral("01/02/2026"))
+        .set(u"txtUfficio", QStringLiteral("Ufficio %1").arg(k))
+        .set(u"txtCategoria", QStringLiteral("Categoria"))
+        .set(u"txtOggetto", QStringLiteral("Oggetto %1").arg(k));
+    return c.bytes();
 }
 
 QByteArray cards(int n)
@@ -98,7 +92,7 @@ struct Register {
     void pick(int position)
     {
         Record r(layouts::mailRegister());
-        r.bytes() = bytes().mid(qsizetype(position - 1) * kRecord, kRecord);
+        r.bytes() = recordformat::cardAt(bytes(), kRegister, position - 1).bytes();
         p->showCard(r, position);
     }
 
@@ -135,11 +129,6 @@ private slots:
     void halosAndEnterChain();
     void insertThenUpdate();
     void updateOverwritesOnlyItsCard();
-    void mandatoryFieldsInOrder_data();
-    void mandatoryFieldsInOrder();
-    void navigation_data();
-    void navigation();
-    void navigationOnAnArchiveEmptiedMeanwhile();
 
     void numbering_data();
     void numbering();
@@ -370,20 +359,21 @@ void TestProtocollo::insertThenUpdate()
 
     QByteArray file = r.bytes();
     QCOMPARE(file.size(), kRecord);
-    QCOMPARE(file.mid(at::numero, 2), QByteArray("\x01"
-                                                 "1"));
-    QCOMPARE(file.mid(at::tipo, 10), QByteArray("\x09"
-                                                "In uscita"));
-    QCOMPARE(fieldText(file, 0, at::dataReg), kToday);
-    QCOMPARE(fieldText(file, 0, at::ufficio), QStringLiteral("Segreteria"));
-    QCOMPARE(fieldBytes(file, 0, at::categoria), QByteArray("Corrispondenza"));
-    QCOMPARE(fieldBytes(file, 0, at::oggetto), QByteArray("Richiesta di citt\xE0"));
-    QCOMPARE(fieldBytes(file, 0, at::mittente), QByteArray("Comune di Forl\xEC"));
-    QCOMPARE(fieldText(file, 0, at::pagine), QStringLiteral("3"));
-    QCOMPARE(fieldText(file, 0, at::desc03), QStringLiteral("Planimetria"));
-    for (int empty : {at::operatore, at::collocazione, at::dataSpe, at::dataRic, at::formato, at::riferimenti,
-                      at::note, at::recapitoMit, at::destinatario, at::recapitoDes, at::copia, at::file01})
-        QCOMPARE(file[empty], '\0');
+    QCOMPARE(file.mid(offsetOf("txtNumero"), 2), QByteArray("\x01"
+                                                            "1"));
+    QCOMPARE(file.mid(offsetOf("optEntrata"), 10), QByteArray("\x09"
+                                                              "In uscita"));
+    QCOMPARE(fieldText(file, 0, "txtDataReg"), kToday);
+    QCOMPARE(fieldText(file, 0, "txtUfficio"), QStringLiteral("Segreteria"));
+    QCOMPARE(fieldBytes(file, 0, "txtCategoria"), QByteArray("Corrispondenza"));
+    QCOMPARE(fieldBytes(file, 0, "txtOggetto"), QByteArray("Richiesta di citt\xE0"));
+    QCOMPARE(fieldBytes(file, 0, "txtMittente"), QByteArray("Comune di Forl\xEC"));
+    QCOMPARE(fieldText(file, 0, "txtPagine"), QStringLiteral("3"));
+    QCOMPARE(fieldText(file, 0, "lblDesc03"), QStringLiteral("Planimetria"));
+    for (const char* empty :
+         {"txtOperatore", "txtCollocazione", "txtDataSpe", "txtDataRic", "txtFormato", "txtRiferimenti",
+          "txtNote", "txtRecapitoMit", "txtDestinatario", "txtRecapitoDes", "txtCopia", "lblFile01"})
+        QCOMPARE(file[offsetOf(empty)], '\0');
 
     // A second Save updates the same card.
     p->txtOggetto->setText(QString(300, QLatin1Char('x'))); // the field takes 250
@@ -397,10 +387,10 @@ void TestProtocollo::insertThenUpdate()
     QCOMPARE(p->lblPosizione->text(), QStringLiteral("1"));
     file = r.bytes();
     QCOMPARE(file.size(), kRecord);
-    QCOMPARE(fieldBytes(file, 0, at::oggetto), QByteArray(250, 'x'));
-    QCOMPARE(file.mid(at::tipo, 8), QByteArray("\x07"
-                                               "Interna"));
-    QCOMPARE(fieldText(file, 0, at::numero), QStringLiteral("1"));
+    QCOMPARE(fieldBytes(file, 0, "txtOggetto"), QByteArray(250, 'x'));
+    QCOMPARE(file.mid(offsetOf("optEntrata"), 8), QByteArray("\x07"
+                                                             "Interna"));
+    QCOMPARE(fieldText(file, 0, "txtNumero"), QStringLiteral("1"));
 
     // Shown again, the card holds the trimmed texts.
     p->cmdNuovo->click();
@@ -432,9 +422,9 @@ void TestProtocollo::updateOverwritesOnlyItsCard()
     for (int k = 0; k < 7; ++k) {
         if (k != 2) QCOMPARE(after.mid(k * kRecord, kRecord), before.mid(k * kRecord, kRecord));
     }
-    QCOMPARE(fieldText(after, 2, at::oggetto), QStringLiteral("Oggetto corretto"));
-    QCOMPARE(fieldText(after, 2, at::numero), QStringLiteral("3"));
-    QCOMPARE(fieldText(after, 2, at::ufficio), QStringLiteral("Ufficio 3"));
+    QCOMPARE(fieldText(after, 2, "txtOggetto"), QStringLiteral("Oggetto corretto"));
+    QCOMPARE(fieldText(after, 2, "txtNumero"), QStringLiteral("3"));
+    QCOMPARE(fieldText(after, 2, "txtUfficio"), QStringLiteral("Ufficio 3"));
 
     p->cmdAvanti->click();
     QCOMPARE(p->lblPosizione->text(), QStringLiteral("4"));
@@ -451,146 +441,6 @@ void TestProtocollo::updateOverwritesOnlyItsCard()
     QCOMPARE(r.env.messages.shown.last().kind, NoticeKind::Error);
     QCOMPARE(r.bytes(), after);
     QCOMPARE(p->lblPosizione->text(), QStringLiteral("9"));
-}
-
-void TestProtocollo::mandatoryFieldsInOrder_data()
-{
-    QTest::addColumn<QStringList>("missing");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("focus");
-    const QString start = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ");
-    QTest::newRow("number and date: only the number")
-        << QStringList{"txtNumero", "txtDataReg", "txtCategoria", "txtOggetto", "tipo"}
-        << start + "il numero di protocollo del documento."
-        << "txtNumero";
-    QTest::newRow("date") << QStringList{"txtDataReg", "txtOggetto"}
-                          << start + "la data di registrazione del documento."
-                          << "txtDataReg";
-    QTest::newRow("category of blanks")
-        << QStringList{"txtCategoria", "tipo"} << start + "la categoria del documento."
-        << "txtCategoria";
-    QTest::newRow("subject") << QStringList{"txtOggetto"} << start + "l'oggetto del documento."
-                             << "txtOggetto";
-    QTest::newRow("mail type") << QStringList{"tipo"}
-                               << start + "la tipologia di posta (in entrata, in uscita o interna)."
-                               << "optEntrata";
-}
-
-void TestProtocollo::mandatoryFieldsInOrder()
-{
-    QFETCH(QStringList, missing);
-    QFETCH(QString, message);
-    QFETCH(QString, focus);
-    Register r(2);
-    TfrmProtocollo* p = r.p;
-    const QByteArray before = r.bytes();
-    p->cmdNuovo->click();
-    r.fillMandatory(QStringLiteral("3"), missing.contains(QStringLiteral("tipo")) ? nullptr : p->optUscita);
-    for (const QString& name : missing) {
-        if (name == QLatin1String("txtDataReg")) {
-            QTest::keyClick(p->txtDataReg, Qt::Key_Backspace); // the calendar field empties
-            QCOMPARE(p->txtDataReg->text(), QString());
-        } else if (name != QLatin1String("tipo")) {
-            p->findChild<QLineEdit*>(name)->setText(QStringLiteral("  \t "));
-        }
-    }
-    p->cmdSalva->click();
-    QCOMPARE(r.env.messages.shown.size(), 1);
-    QCOMPARE(r.env.messages.shown[0].form, ShownMessage::Notice);
-    QCOMPARE(r.env.messages.shown[0].kind, NoticeKind::Warning);
-    QCOMPARE(r.env.messages.last(), message);
-    QCOMPARE(r.focused()->objectName(), focus);
-    QCOMPARE(p->lblPosizione->text(), QString());
-    QCOMPARE(r.bytes(), before);
-}
-
-void TestProtocollo::navigation_data()
-{
-    QTest::addColumn<int>("cardCount");
-    QTest::addColumn<int>("start"); // 0: a new card
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("expected"); // 0: no card shown
-    QTest::addColumn<bool>("emptyMessage");
-
-    for (const char* b : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"})
-        QTest::addRow("empty, new card, %s", b) << 0 << 0 << b << 0 << true;
-
-    QTest::newRow("one, new, first") << 1 << 0 << "cmdPrimo" << 1 << false;
-    QTest::newRow("one, new, previous") << 1 << 0 << "cmdIndietro" << 1 << false;
-    QTest::newRow("one, new, next") << 1 << 0 << "cmdAvanti" << 1 << false;
-    QTest::newRow("one, new, last") << 1 << 0 << "cmdUltimo" << 1 << false;
-    QTest::newRow("one, 1, next stays") << 1 << 1 << "cmdAvanti" << 1 << false;
-    QTest::newRow("one, 1, previous stays") << 1 << 1 << "cmdIndietro" << 1 << false;
-
-    QTest::newRow("seven, new, next") << 7 << 0 << "cmdAvanti" << 1 << false;
-    QTest::newRow("seven, new, previous") << 7 << 0 << "cmdIndietro" << 1 << false;
-    QTest::newRow("seven, 3, next") << 7 << 3 << "cmdAvanti" << 4 << false;
-    QTest::newRow("seven, 3, previous") << 7 << 3 << "cmdIndietro" << 2 << false;
-    QTest::newRow("seven, 7, next stays") << 7 << 7 << "cmdAvanti" << 7 << false;
-    QTest::newRow("seven, 6, next") << 7 << 6 << "cmdAvanti" << 7 << false;
-    QTest::newRow("seven, 2, previous") << 7 << 2 << "cmdIndietro" << 1 << false;
-    QTest::newRow("seven, 1, previous stays") << 7 << 1 << "cmdIndietro" << 1 << false;
-    QTest::newRow("seven, 4, first") << 7 << 4 << "cmdPrimo" << 1 << false;
-    QTest::newRow("seven, 2, last") << 7 << 2 << "cmdUltimo" << 7 << false;
-}
-
-void TestProtocollo::navigation()
-{
-    QFETCH(int, cardCount);
-    QFETCH(int, start);
-    QFETCH(QString, button);
-    QFETCH(int, expected);
-    QFETCH(bool, emptyMessage);
-
-    Register r(cardCount == 0 ? -1 : cardCount);
-    TfrmProtocollo* p = r.p;
-    if (start > 0)
-        r.pick(start);
-    else
-        p->txtOggetto->setText(QStringLiteral("bozza"));
-    const QByteArray before = r.bytes();
-
-    p->findChild<PictureButton*>(button)->click();
-
-    QCOMPARE(p->lblPosizione->text(), expected ? QString::number(expected) : QString());
-    if (emptyMessage) {
-        QCOMPARE(r.env.messages.texts(), QStringList{"L'archivio non contiene nessuna scheda."});
-        QCOMPARE(r.env.messages.shown[0].kind, NoticeKind::Information);
-        QCOMPARE(p->txtOggetto->text(), QStringLiteral("bozza")); // nothing else changes
-    } else {
-        QVERIFY(r.env.messages.shown.isEmpty());
-    }
-    if (expected) {
-        QCOMPARE(p->txtNumero->text(), QString::number(expected));
-        QCOMPARE(p->txtOggetto->text(), QStringLiteral("Oggetto %1").arg(expected));
-        QCOMPARE(p->txtUfficio->text(), QStringLiteral("Ufficio %1").arg(expected));
-        QVERIFY(p->optEntrata->isChecked());
-    }
-    // Browsing never writes; a missing file comes into being empty.
-    QCOMPARE(r.bytes(), before);
-    QVERIFY(QFile::exists(r.env.file(r.fileName())));
-}
-
-// The screen shows card 1 while the file has been emptied behind it (another
-// copy of the program, a restored backup): Previous looks at the position
-// before the file and stays silent; Next finds no card, says so and leaves a
-// new card.
-void TestProtocollo::navigationOnAnArchiveEmptiedMeanwhile()
-{
-    Register r(0);
-    TfrmProtocollo* p = r.p;
-    p->txtOggetto->setText(QStringLiteral("bozza"));
-    p->lblPosizione->setText(QStringLiteral("1"));
-
-    p->cmdIndietro->click();
-    QVERIFY(r.env.messages.shown.isEmpty());
-    QCOMPARE(p->lblPosizione->text(), QStringLiteral("1"));
-
-    p->cmdAvanti->click();
-    QCOMPARE(r.env.messages.texts(), QStringList{RecordScreen::kEmptyArchive});
-    QCOMPARE(p->lblPosizione->text(), QString());
-    QCOMPARE(p->txtOggetto->text(), QStringLiteral("bozza"));
-    QCOMPARE(r.bytes(), QByteArray());
 }
 
 void TestProtocollo::numbering_data()

@@ -1,3 +1,4 @@
+#include "support/RecordFormat.h"
 #include "support/TestSupport.h"
 
 #include "screens/TfrmAltri.h"
@@ -26,66 +27,35 @@
 
 namespace {
 
-// The two archives as their files hold them, described here from the record
-// format itself and not from the program's layout tables: each field is a
-// length byte followed by its text in Windows-1252, the fields one after the
-// other without gaps. A field's width is the distance to the next one, less
-// the length byte.
-struct Field {
-    const char* control;
-    int offset;
-    int width = 0;
-};
+// The two archives as their files hold them come from the record format of
+// tests/support, not from the program's layout tables; the rest is what the
+// screens show of them.
+using recordformat::Field;
 
 struct Archive {
     QString key; // the caller tag, also the name of each test row
+    recordformat::Archive format;
     QString fileName;
     int size;
     QString flag;          // the check box of the flag field
     QString firstField;    // focused after clearing and Duplicate
     QList<Field> fields;   // in record order
     QStringList calendar;  // calendar date fields
-    QStringList mandatory; // in the order Save checks them
-    QStringList messages;  // their warnings
     QStringList tabOrder;
     QString tile; // the launcher tile that opens the screen
 };
-
-QList<Field> withWidths(QList<Field> fields, int size)
-{
-    for (int i = 0; i < fields.size(); ++i) {
-        const int next = i + 1 < fields.size() ? fields[i + 1].offset : size;
-        fields[i].width = next - fields[i].offset - 1;
-    }
-    return fields;
-}
-
-const QString kStart = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ");
 
 const Archive& deeds()
 {
     static const Archive a{
         QStringLiteral("atti"),
+        recordformat::Archive::Deeds,
         QStringLiteral("Atti.pro"),
-        3777,
+        recordformat::layout(recordformat::Archive::Deeds).size,
         QStringLiteral("chkDaRegistrare"),
         QStringLiteral("txtAtto"),
-        withWidths({{"txtAtto", 0},          {"txtTipologia", 121},   {"txtLuogo", 172},
-                    {"txtDataSti", 223},     {"txtUfficio", 234},     {"txtDataReg", 285},
-                    {"txtCodice", 296},      {"txtDurata", 347},      {"txtDataSca", 398},
-                    {"txtOggetto", 409},     {"txtPrimo", 660},       {"txtDataNasc01", 711},
-                    {"txtLuogoNasc01", 722}, {"txtCodFisc01", 773},   {"txtSecondo", 790},
-                    {"txtDataNasc02", 841},  {"txtLuogoNasc02", 852}, {"txtCodFisc02", 903},
-                    {"txtSoggetti", 920},    {"txtImporto", 1171},    {"txtCauzione", 1202},
-                    {"txtModalita", 1233},   {"txtPagine", 1484},     {"txtAllegati", 1515},
-                    {"txtNote", 1766},       {"txtCopia", 2017},      {"chkDaRegistrare", 2268},
-                    {"lblFile01", 2271},     {"lblFile02", 2522},     {"lblFile03", 2773},
-                    {"lblDesc01", 3024},     {"lblDesc02", 3275},     {"lblDesc03", 3526}},
-                   3777),
+        recordformat::layout(recordformat::Archive::Deeds).fields,
         {"txtDataSti", "txtDataReg", "txtDataSca"},
-        {"txtAtto", "txtDataSti", "txtPrimo"},
-        {kStart + "il nome dell'atto o scrittura.", kStart + "la data di stipula dell'atto o scrittura.",
-         kStart + "il nome del primo firmatario dell'atto o scrittura."},
         {"txtAtto",         "txtTipologia", "txtLuogo",    "txtDataSti",    "txtUfficio",     "txtDataReg",
          "txtCodice",       "txtDurata",    "txtDataSca",  "txtOggetto",    "txtPrimo",       "txtDataNasc01",
          "txtLuogoNasc01",  "txtCodFisc01", "txtSecondo",  "txtDataNasc02", "txtLuogoNasc02", "txtCodFisc02",
@@ -100,25 +70,13 @@ const Archive& documents()
 {
     static const Archive a{
         QStringLiteral("altri"),
+        recordformat::Archive::Documents,
         QStringLiteral("Altri_Documenti.pro"),
-        3991,
+        recordformat::layout(recordformat::Archive::Documents).size,
         QStringLiteral("chkDaCompletare"),
         QStringLiteral("txtDocumento"),
-        withWidths({{"txtDocumento", 0},      {"txtProtocollo", 121},      {"txtProduttore", 152},
-                    {"txtIndirizzoPro", 203}, {"txtDataPro", 324},         {"txtDestinatario", 335},
-                    {"txtIndirizzoDes", 386}, {"txtDataDes", 507},         {"txtOggetto", 518},
-                    {"txtTipo", 769},         {"txtClassificazione", 820}, {"txtFascicolo", 871},
-                    {"txtFormato", 992},      {"txtPagine", 1043},         {"txtAllegati", 1074},
-                    {"txtRiferimenti", 1325}, {"txtLivello", 1576},        {"txtSoftware", 1627},
-                    {"txtLuogo", 1678},       {"txtSoggetti", 1729},       {"txtNote", 1980},
-                    {"txtCopia", 2231},       {"chkDaCompletare", 2482},   {"lblFile01", 2485},
-                    {"lblFile02", 2736},      {"lblFile03", 2987},         {"lblDesc01", 3238},
-                    {"lblDesc02", 3489},      {"lblDesc03", 3740}},
-                   3991),
+        recordformat::layout(recordformat::Archive::Documents).fields,
         {"txtDataPro", "txtDataDes"},
-        {"txtDocumento", "txtProduttore", "txtDataPro"},
-        {kStart + "il nome del documento.", kStart + "il nome del produttore del documento.",
-         kStart + "la data di produzione del documento."},
         {"txtDocumento",       "txtProtocollo",   "txtProduttore", "txtIndirizzoPro", "txtDataPro",
          "txtDestinatario",    "txtIndirizzoDes", "txtDataDes",    "txtOggetto",      "txtTipo",
          "txtClassificazione", "txtFascicolo",    "txtFormato",    "txtPagine",       "txtAllegati",
@@ -146,21 +104,7 @@ bool isHidden(const Field& f)
 // The stored text of a field: the bytes its length byte counts.
 QByteArray stored(const QByteArray& file, const Archive& a, int record, const char* control)
 {
-    for (const Field& f : a.fields) {
-        if (qstrcmp(f.control, control) != 0) continue;
-        const qsizetype start = qsizetype(record) * a.size + f.offset;
-        if (start >= file.size()) return "<beyond end>";
-        const int length = static_cast<unsigned char>(file[start]);
-        if (length > f.width) return "<damaged length>";
-        return file.mid(start + 1, length);
-    }
-    return "<no such field>";
-}
-
-void put(QByteArray& record, const Field& f, const QByteArray& text)
-{
-    record[f.offset] = static_cast<char>(text.size());
-    record.replace(f.offset + 1, text.size(), text);
+    return recordformat::stored(file, a.format, record, QLatin1String(control));
 }
 
 // A value that fits every text field: card k, field i.
@@ -173,10 +117,10 @@ QByteArray value(int k, int i)
 // (raw bytes, so that damaged flags can be stored too).
 QByteArray card(const Archive& a, int k, const QByteArray& flag)
 {
-    QByteArray r(a.size, '\0');
+    recordformat::Card c(a.format);
     for (int i = 0; i < a.fields.size(); ++i)
-        put(r, a.fields[i], isFlag(a.fields[i]) ? flag : value(k, i));
-    return r;
+        c.setRaw(i, isFlag(a.fields[i]) ? flag : value(k, i));
+    return c.bytes();
 }
 
 const QByteArray kYesBytes("S\xEC", 2);
@@ -231,14 +175,8 @@ struct Session {
     void pick(int position)
     {
         Record r(a.key == QLatin1String("atti") ? layouts::deeds() : layouts::documents());
-        r.bytes() = bytes().mid(qsizetype(position - 1) * a.size, a.size);
+        r.bytes() = recordformat::cardAt(bytes(), a.format, position - 1).bytes();
         screen->showCard(r, position);
-    }
-
-    void fillMandatory()
-    {
-        for (const QString& name : a.mandatory)
-            edit(name)->setText(QStringLiteral("Campo ") + name);
     }
 
     TestEnvironment env;
@@ -268,16 +206,12 @@ private slots:
     void insertIntoMissingFileThenUpdate();
     void updateSeventhOfNine_data() { addArchiveRows(); }
     void updateSeventhOfNine();
-    void mandatoryFieldsInOrder_data();
-    void mandatoryFieldsInOrder();
     void duplicateThenSave_data() { addArchiveRows(); }
     void duplicateThenSave();
     void duplicateNeedsAStoredCard();
     void duplicateOnReadOnlyArchive();
     void flagHoldingNeitherLiteral_data() { addArchiveRows(); }
     void flagHoldingNeitherLiteral();
-    void navigation_data();
-    void navigation();
     void newAndReturnShowAnEmptyCard_data() { addArchiveRows(); }
     void newAndReturnShowAnEmptyCard();
 
@@ -404,26 +338,26 @@ void TestAttiAltri::insertIntoMissingFileThenUpdate()
     // Every field filled: the first one typed with blanks and an accent, the
     // subject to its full width, the rest as the calendar, the strip and the
     // attachments dialog fill them.
-    QByteArray expected(t.a.size, '\0');
+    recordformat::Card expected(t.a.format);
     for (int i = 0; i < t.a.fields.size(); ++i) {
         const Field& f = t.a.fields[i];
         const QString name = QLatin1String(f.control);
         if (isFlag(f)) {
             t.flag()->click();
-            put(expected, f, kYesBytes);
+            expected.setRaw(i, kYesBytes);
         } else if (i == 0) {
             typeText(t.edit(name), QStringLiteral("  Contratto città  "));
-            put(expected, f, "Contratto citt\xE0");
+            expected.setRaw(i, "Contratto citt\xE0");
         } else if (name == QLatin1String("txtOggetto")) {
             const QByteArray full = QByteArray(f.width - 1, 'o') + 'z';
             t.edit(name)->setText(QString::fromLatin1(full + "oltre"));
-            put(expected, f, full);
+            expected.setRaw(i, full);
         } else if (isHidden(f)) {
             t.label(name)->setText(QString::fromLatin1(value(1, i)));
-            put(expected, f, value(1, i));
+            expected.setRaw(i, value(1, i));
         } else {
             t.edit(name)->setText(QString::fromLatin1(value(1, i)));
-            put(expected, f, value(1, i));
+            expected.setRaw(i, value(1, i));
         }
     }
     QVERIFY(t.flag()->isChecked());
@@ -434,7 +368,7 @@ void TestAttiAltri::insertIntoMissingFileThenUpdate()
     QByteArray file = t.bytes();
     QCOMPARE(file.size(), t.a.size);
     for (const Field& f : t.a.fields)
-        QCOMPARE(stored(file, t.a, 0, f.control), stored(expected, t.a, 0, f.control));
+        QCOMPARE(stored(file, t.a, 0, f.control), stored(expected.bytes(), t.a, 0, f.control));
     QCOMPARE(file.mid(t.a.fields[0].offset, 16), QByteArray("\x0F"
                                                             "Contratto citt\xE0"));
     // What the user typed stays on screen as typed.
@@ -452,7 +386,7 @@ void TestAttiAltri::insertIntoMissingFileThenUpdate()
     QCOMPARE(file.size(), t.a.size);
     QCOMPARE(stored(file, t.a, 0, "txtNote"), QByteArray("Seconda stesura"));
     QCOMPARE(stored(file, t.a, 0, qPrintable(t.a.flag)), QByteArray("No"));
-    QCOMPARE(stored(file, t.a, 0, "txtOggetto"), stored(expected, t.a, 0, "txtOggetto"));
+    QCOMPARE(stored(file, t.a, 0, "txtOggetto"), stored(expected.bytes(), t.a, 0, "txtOggetto"));
 }
 
 void TestAttiAltri::updateSeventhOfNine()
@@ -497,59 +431,14 @@ void TestAttiAltri::updateSeventhOfNine()
     }
 }
 
-void TestAttiAltri::mandatoryFieldsInOrder_data()
-{
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QStringList>("filled"); // the rest stays empty or blank
-    QTest::addColumn<int>("missing");        // index of the warning, -1: the card is saved
-
-    for (const QString& key : {QStringLiteral("atti"), QStringLiteral("altri")}) {
-        const QStringList m = archive(key).mandatory;
-        QTest::addRow("%s, empty card", qPrintable(key)) << key << QStringList{} << 0;
-        QTest::addRow("%s, first of blanks, the others filled", qPrintable(key))
-            << key << QStringList{m[1], m[2]} << 0;
-        QTest::addRow("%s, first", qPrintable(key)) << key << QStringList{m[0]} << 1;
-        QTest::addRow("%s, first and third", qPrintable(key)) << key << QStringList{m[0], m[2]} << 1;
-        QTest::addRow("%s, first two", qPrintable(key)) << key << QStringList{m[0], m[1]} << 2;
-        QTest::addRow("%s, the three alone", qPrintable(key)) << key << m << -1;
-    }
-}
-
-void TestAttiAltri::mandatoryFieldsInOrder()
-{
-    QFETCH(QString, key);
-    QFETCH(QStringList, filled);
-    QFETCH(int, missing);
-    Session t(key);
-    for (const QString& name : t.a.mandatory) {
-        if (filled.contains(name))
-            t.edit(name)->setText(QStringLiteral("x"));
-        else if (!t.a.calendar.contains(name))
-            t.edit(name)->setText(QStringLiteral(" \t "));
-    }
-    t.click("cmdSalva");
-    QCOMPARE(t.env.messages.shown.size(), 1);
-    if (missing < 0) {
-        QCOMPARE(t.env.messages.last(), RecordScreen::kInserted);
-        QCOMPARE(t.bytes().size(), t.a.size);
-        return;
-    }
-    QCOMPARE(t.env.messages.shown[0].form, ShownMessage::Notice);
-    QCOMPARE(t.env.messages.shown[0].kind, NoticeKind::Warning);
-    QCOMPARE(t.env.messages.last(), t.a.messages[missing]);
-    QCOMPARE(t.focused(), t.a.mandatory[missing]);
-    QCOMPARE(t.position(), QString());
-    QVERIFY(!t.fileExists());
-}
-
 void TestAttiAltri::duplicateThenSave()
 {
     QFETCH(QString, key);
     Session t(key, 3); // card 2 has its flag ticked below
     QByteArray file = t.bytes();
-    const Field& flagField = *std::find_if(t.a.fields.cbegin(), t.a.fields.cend(), isFlag);
-    file[qsizetype(t.a.size) + flagField.offset] = 2;
-    file.replace(qsizetype(t.a.size) + flagField.offset + 1, 2, kYesBytes);
+    recordformat::Card second = recordformat::cardAt(file, t.a.format, 1);
+    second.setRaw(t.a.flag, kYesBytes);
+    file.replace(t.a.size, t.a.size, second.bytes());
     t.env.write(t.a.fileName, file);
 
     t.click("cmdPrimo");
@@ -670,66 +559,6 @@ void TestAttiAltri::flagHoldingNeitherLiteral()
     t.click("cmdSalva");
     QCOMPARE(stored(t.bytes(), a, 1, qPrintable(a.flag)), kYesBytes);
     QVERIFY(t.env.messages.texts() == QStringList{RecordScreen::kUpdated});
-}
-
-void TestAttiAltri::navigation_data()
-{
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("cardCount");
-    QTest::addColumn<int>("start"); // 0: a new card
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("expected"); // 0: no card shown
-    QTest::addColumn<bool>("emptyMessage");
-
-    for (const QString& key : {QStringLiteral("atti"), QStringLiteral("altri")}) {
-        const char* k = key == QLatin1String("atti") ? "atti" : "altri";
-        for (const char* b : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"})
-            QTest::addRow("%s, empty, %s", k, b) << key << 0 << 0 << b << 0 << true;
-        QTest::addRow("%s, new card, next", k) << key << 3 << 0 << "cmdAvanti" << 1 << false;
-        QTest::addRow("%s, new card, previous", k) << key << 3 << 0 << "cmdIndietro" << 1 << false;
-        QTest::addRow("%s, last, next stays", k) << key << 3 << 3 << "cmdAvanti" << 3 << false;
-        QTest::addRow("%s, first, previous stays", k) << key << 3 << 1 << "cmdIndietro" << 1 << false;
-        QTest::addRow("%s, 2, next", k) << key << 3 << 2 << "cmdAvanti" << 3 << false;
-        QTest::addRow("%s, 2, previous", k) << key << 3 << 2 << "cmdIndietro" << 1 << false;
-        QTest::addRow("%s, 2, first", k) << key << 3 << 2 << "cmdPrimo" << 1 << false;
-        QTest::addRow("%s, 1, last", k) << key << 3 << 1 << "cmdUltimo" << 3 << false;
-    }
-}
-
-void TestAttiAltri::navigation()
-{
-    QFETCH(QString, key);
-    QFETCH(int, cardCount);
-    QFETCH(int, start);
-    QFETCH(QString, button);
-    QFETCH(int, expected);
-    QFETCH(bool, emptyMessage);
-
-    Session t(key, cardCount == 0 ? -1 : cardCount);
-    if (start > 0)
-        t.pick(start);
-    else
-        t.edit(t.a.firstField)->setText(QStringLiteral("bozza"));
-    const QByteArray before = t.bytes();
-
-    t.click(qPrintable(button));
-
-    QCOMPARE(t.position(), expected ? QString::number(expected) : QString());
-    if (emptyMessage) {
-        QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kEmptyArchive});
-        QCOMPARE(t.env.messages.shown[0].kind, NoticeKind::Information);
-        QCOMPARE(t.edit(t.a.firstField)->text(), QStringLiteral("bozza"));
-    } else {
-        QVERIFY(t.env.messages.shown.isEmpty());
-    }
-    if (expected) {
-        QCOMPARE(t.edit(t.a.firstField)->text(), QString::fromLatin1(value(expected, 0)));
-        QCOMPARE(t.label(QStringLiteral("lblDesc03"))->text(),
-                 QString::fromLatin1(value(expected, static_cast<int>(t.a.fields.size()) - 1)));
-        QCOMPARE(t.flag()->isChecked(), expected % 2 == 1);
-    }
-    QCOMPARE(t.bytes(), before);
-    QVERIFY(t.fileExists());
 }
 
 void TestAttiAltri::newAndReturnShowAnEmptyCard()

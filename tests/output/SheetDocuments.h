@@ -1,8 +1,10 @@
 #pragma once
 
-// The three archive record layouts and the spreadsheet headers written out
-// here on their own, from the field widths, so that the tests build archive
-// files and expected spreadsheet documents without the program's tables.
+// The spreadsheet documents the export must write, put together here from
+// their pieces, and archive files to export, written through the record
+// format of tests/support rather than the program's tables.
+
+#include "support/RecordFormat.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -12,41 +14,7 @@
 
 namespace testdata {
 
-enum class Archive { Register, Deeds, Documents };
-
-// Field widths N of each layout, in record order.
-inline QVector<int> widths(Archive a)
-{
-    switch (a) {
-    case Archive::Register:
-        return {16,  20,  10,  50,  50,  50,  120, 250, 10,  10,  50,  12, 250,
-                250, 120, 120, 120, 120, 250, 250, 250, 250, 250, 250, 250};
-    case Archive::Deeds:
-        return {120, 50,  50, 10, 50,  10, 50,  50,  10,  250, 50,  10,  50,  16,  50,  10, 50,
-                16,  250, 30, 30, 250, 30, 250, 250, 250, 2,   250, 250, 250, 250, 250, 250};
-    case Archive::Documents:
-        return {120, 30, 50, 120, 10,  50,  120, 10, 250, 50,  50,  120, 50,  30, 250,
-                250, 50, 50, 50,  250, 250, 250, 2,  250, 250, 250, 250, 250, 250};
-    }
-    return {};
-}
-
-inline int recordSize(Archive a)
-{
-    int size = 0;
-    for (int w : widths(a))
-        size += w + 1;
-    return size;
-}
-
-inline int offset(Archive a, int field)
-{
-    int at = 0;
-    const QVector<int> w = widths(a);
-    for (int i = 0; i < field; ++i)
-        at += w[i] + 1;
-    return at;
-}
+using recordformat::Archive;
 
 // The record fields that reach the spreadsheet, in column order.
 inline QVector<int> exportedFields(Archive a)
@@ -64,15 +32,10 @@ inline QVector<int> exportedFields(Archive a)
 // each text are filled with 'Z' as a previous, longer record would leave them.
 inline QByteArray record(Archive a, const QList<QByteArray>& texts)
 {
-    QByteArray r(recordSize(a), 'Z');
-    const QVector<int> w = widths(a);
-    for (int i = 0; i < w.size(); ++i) {
-        const QByteArray t = i < texts.size() ? texts[i] : QByteArray();
-        const int at = offset(a, i);
-        r[at] = static_cast<char>(t.size());
-        r.replace(at + 1, t.size(), t);
-    }
-    return r;
+    recordformat::Card c(a, 'Z');
+    for (int i = 0; i < texts.size(); ++i)
+        c.setRaw(i, texts[i]);
+    return c.bytes();
 }
 
 // (spreadsheet header in Windows-1252, width attribute) of each column.

@@ -1,7 +1,7 @@
 // The three export screens and the writer behind them, driven as a user
 // would: the grid filled when the screen is shown, the spreadsheet written on
 // cmdEsporta with its two questions, failures and the hand-over to the shell.
-#include "ArchiveBytes.h"
+#include "SheetDocuments.h"
 #include "support/TestSupport.h"
 
 #include "output/SpreadsheetExport.h"
@@ -29,7 +29,7 @@
 #include <memory>
 
 using testdata::Archive;
-Q_DECLARE_METATYPE(testdata::Archive)
+Q_DECLARE_METATYPE(recordformat::Archive)
 
 namespace {
 
@@ -60,9 +60,9 @@ Target targetOf(Archive a)
 QList<QByteArray> sampleCard(Archive a, int k)
 {
     QList<QByteArray> c;
-    const QVector<int> w = testdata::widths(a);
-    for (int i = 0; i < w.size(); ++i) {
-        if (w[i] == 2)
+    const QList<recordformat::Field>& fields = recordformat::layout(a).fields;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields[i].width == 2)
             c.append(k % 2 ? "S\xec" : "No");
         else
             c.append(" c" + QByteArray::number(k) + "f" + QByteArray::number(i) + " ");

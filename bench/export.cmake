@@ -1,2 +1,0 @@
-add_executable(bench_export bench_export.cpp)
-target_link_libraries(bench_export PRIVATE fascivo_core)

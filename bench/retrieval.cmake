@@ -1,2 +1,0 @@
-add_executable(bench_retrieval ${CMAKE_CURRENT_SOURCE_DIR}/bench_retrieval.cpp)
-target_link_libraries(bench_retrieval PRIVATE fascivo_core)
