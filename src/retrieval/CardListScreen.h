@@ -14,11 +14,11 @@ class Shape;
 
 // What tells one list screen from another.
 struct ListScreenSetup {
-    QString screenClass;                     // names the screen's convention table
-    QString printTitle;                      // title of the printed list
-    const LineFormat* format = nullptr;      // line of a card; also gives the layout
-    QString* lastKey = nullptr;              // the class's last quick-find key
-    std::function<QString()> archivePath;    // the archive the list was read from
+    QString screenClass;                  // names the screen's convention table
+    QString printTitle;                   // title of the printed list
+    const LineFormat* format = nullptr;   // line of a card; also gives the layout
+    QString* lastKey = nullptr;           // the class's last quick-find key
+    std::function<QString()> archivePath; // the archive the list was read from
 };
 
 // The list of cards shared by the search screens and the pending lists: a
