@@ -186,7 +186,9 @@ void CardListScreen::btnTrovaClick()
 void CardListScreen::lstRecordsDblClick()
 {
     const int row = selectedRow();
-    if (row >= 0 && mayLoad()) {
+    // The screen that takes the card may first save, let go or keep the card
+    // it shows; the card is read after that.
+    if (row >= 0 && mayLoad() && (!m_mayHandOver || m_mayHandOver())) {
         const ListEntry& entry = m_model->entry(row);
         try {
             ArchiveFile file;

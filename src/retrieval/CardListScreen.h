@@ -4,6 +4,7 @@
 #include "shell/WindowKinds.h"
 
 #include <functional>
+#include <utility>
 
 class CardListModel;
 class QLabel;
@@ -51,6 +52,10 @@ public:
     void btnStampaClick();
     void btnChiudiClick();
 
+    // Asked when a line is picked, before its card is read; false keeps the
+    // card from being handed over (the list closes all the same).
+    void setMayHandOver(std::function<bool()> check) { m_mayHandOver = std::move(check); }
+
 signals:
     // The card of the line picked, read again from the archive: its bytes
     // and its 1-based position. Sent before the list closes.
@@ -89,4 +94,5 @@ protected:
 private:
     ListScreenSetup m_setup;
     CardListModel* m_model = nullptr;
+    std::function<bool()> m_mayHandOver;
 };

@@ -41,7 +41,8 @@ qint64 positionNumber(const QString& text)
 
 RecordScreen::RecordScreen(AppContext& ctx, const QString& objectName, const QString& caption,
                            RecordScreenSetup setup)
-    : FullScreen(ctx, objectName, caption), m_setup(std::move(setup)), m_buffer(*m_setup.layout)
+    : FullScreen(ctx, objectName, caption), m_setup(std::move(setup)), m_buffer(*m_setup.layout),
+      m_unmodified(*m_setup.layout)
 {
     formats::apply();
     QWidget* pan = container();
@@ -296,6 +297,7 @@ void RecordScreen::finishControls()
         return calendar.chosenDate();
     });
     txtCopiaChange();
+    markUnmodified();
 }
 
 void RecordScreen::showAccessFailure(NoticeKind kind)
@@ -337,7 +339,9 @@ void RecordScreen::clearCard()
     }
     setFlags(false);
     lblPosizione->clear();
+    m_loaded.clear();
     focusFirstField();
+    markUnmodified();
 }
 
 void RecordScreen::showCard(const Record& record, qint64 position)
@@ -347,10 +351,66 @@ void RecordScreen::showCard(const Record& record, qint64 position)
     for (QLineEdit* e : std::as_const(m_edits))
         e->setCursorPosition(0);
     lblPosizione->setText(QString::number(position));
+    m_loaded = record.bytes();
+    markUnmodified();
+}
+
+void RecordScreen::markUnmodified()
+{
+    m_binding->fill(m_unmodified);
+}
+
+void RecordScreen::markEmptyCard()
+{
+    m_binding->fill(m_unmodified);
+    for (int i = 0; i < layout().fieldCount(); ++i) {
+        const FieldSpec& f = layout().field(i);
+        if (f.kind == FieldKind::Flag)
+            m_unmodified.setText(i, field::kNo);
+        else if (!m_setup.keptOnClear.contains(f.control))
+            m_unmodified.setText(i, QStringView());
+    }
+}
+
+bool RecordScreen::cardModified() const
+{
+    Record current(layout());
+    m_binding->fill(current);
+    // The edits kept from card to card (the register's office and operator)
+    // survive New and are remembered on leaving: on a card not yet stored
+    // they alone are nothing to lose.
+    if (field::trimmed(lblPosizione->text()).isEmpty()) {
+        for (const QString& kept : m_setup.keptOnClear) {
+            const int i = layout().indexOf(kept);
+            if (i >= 0) current.setText(i, m_unmodified.text(i));
+        }
+    }
+    return !cardsave::sameContent(layout(), current.bytes(), m_unmodified.bytes());
+}
+
+bool RecordScreen::mayReplaceCard()
+{
+    if (!cardModified()) return true;
+    switch (context().messages->questionWithCancel(this, kSaveChanges)) {
+    case Answer::Yes:
+        return saveCard();
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool RecordScreen::mayClose()
+{
+    return !isVisible() || mayReplaceCard();
 }
 
 void RecordScreen::takeCardsFrom(CardListScreen& list)
 {
+    // A modified card on screen is saved, let go or kept first.
+    list.setMayHandOver([this] { return !isVisible() || mayReplaceCard(); });
     connect(&list, &CardListScreen::cardChosen, this, [this](const QByteArray& bytes, qint64 position) {
         // Shown first: a record screen that becomes visible starts a new card.
         if (!isVisible()) present();
@@ -375,6 +435,7 @@ void RecordScreen::showRecord(ArchiveFile& file, qint64 k)
 
 void RecordScreen::cmdNuovoClick()
 {
+    if (!mayReplaceCard()) return;
     clearCard();
 }
 
@@ -419,28 +480,64 @@ bool RecordScreen::withArchive(const std::function<QString(ArchiveFile&)>& work,
 
 void RecordScreen::cmdSalvaClick()
 {
-    if (!mandatoryFieldsFilled())
-        return;
-    withArchive([this](ArchiveFile& file) {
-        // A fresh buffer for every card written: the bytes after each text then
-        // hold zeros rather than pieces of whatever card was read last.
-        Record record(layout());
-        m_binding->fill(record);
-        const QString position = field::trimmed(lblPosizione->text());
-        if (position.isEmpty()) {
-            const qint64 k = file.append(record.bytes());
-            lblPosizione->setText(QString::number(k + 1));
-            return kInserted;
+    saveCard();
+}
+
+bool RecordScreen::saveCard()
+{
+    if (!mandatoryFieldsFilled()) return false;
+    // A fresh buffer for every card written: the bytes after each text then
+    // hold zeros rather than pieces of whatever card was read last.
+    Record record(layout());
+    m_binding->fill(record);
+    cardsave::Numbering numbering = saveNumbering();
+    QByteArray loaded = m_loaded;
+    const QString position = field::trimmed(lblPosizione->text());
+    // The checks run under the archive's lock; each question is asked with
+    // the lock released, and the answer goes into the next attempt.
+    for (;;) {
+        cardsave::Result result;
+        const bool reached = withArchive([&](ArchiveFile& file) {
+            result = position.isEmpty()
+                         ? cardsave::insert(file, record, numbering)
+                         : cardsave::update(file, positionNumber(position) - 1, record, loaded, numbering);
+            return QString();
+        });
+        if (!reached) return false;
+        switch (result.outcome) {
+        case cardsave::Outcome::NumberTaken:
+            if (!context().messages->question(this, kNumberTaken.arg(result.number))) return false;
+            numbering.acceptTaken = true;
+            continue;
+        case cardsave::Outcome::StoredChanged:
+            if (context().messages->question(this, kStoredChanged)) {
+                loaded = result.stored;
+                continue;
+            }
+            {
+                Record stored(layout());
+                stored.bytes() = result.stored;
+                showCard(stored, positionNumber(position));
+            }
+            return false;
+        case cardsave::Outcome::Written:
+            break;
         }
-        const qint64 p = positionNumber(position);
-        // A position past the end would leave a run of blank cards before the
-        // one written.
-        if (p < 1 || p - 1 > file.count())
-            throw StorageError(QStringLiteral("no card at position %1").arg(p));
-        file.writeAt(p - 1, record.bytes());
-        lblPosizione->setText(QString::number(file.currentIndex()));
-        return kUpdated;
-    });
+        QString message = position.isEmpty() ? kInserted : kUpdated;
+        if (numbering.field >= 0) {
+            // Another copy saved first: the card took the next free number.
+            QLineEdit* number = edit(layout().field(numbering.field).control);
+            if (number && field::trimmed(number->text()) != result.number) {
+                number->setText(result.number);
+                message = kInsertedNumber.arg(result.number);
+            }
+        }
+        lblPosizione->setText(QString::number(result.index + 1));
+        m_loaded = record.bytes();
+        markUnmodified();
+        context().messages->notice(this, message, NoticeKind::Information);
+        return true;
+    }
 }
 
 void RecordScreen::cmdDuplicaClick()
@@ -455,6 +552,8 @@ void RecordScreen::cmdDuplicaClick()
     setFlags(false);
     clearAttachedFiles();
     lblPosizione->clear();
+    m_loaded.clear();
+    markEmptyCard();
     withArchive(
         [this](ArchiveFile&) {
             focusFirstField();
@@ -488,7 +587,7 @@ void RecordScreen::cmdPrimoClick()
     withArchive([this](ArchiveFile& file) {
         if (file.count() == 0)
             return kEmptyArchive;
-        showRecord(file, 0);
+        if (mayReplaceCard()) showRecord(file, 0);
         return QString();
     });
 }
@@ -496,10 +595,9 @@ void RecordScreen::cmdPrimoClick()
 void RecordScreen::cmdUltimoClick()
 {
     withArchive([this](ArchiveFile& file) {
-        const qint64 n = file.count();
-        if (n == 0)
-            return kEmptyArchive;
-        showRecord(file, n - 1);
+        if (file.count() == 0) return kEmptyArchive;
+        // Counted after the question: the card saved on Sì may be the last one.
+        if (mayReplaceCard()) showRecord(file, file.count() - 1);
         return QString();
     });
 }
@@ -515,8 +613,7 @@ void RecordScreen::cmdAvantiClick()
             return kEmptyArchive;
         }
         // With the last card on screen nothing happens, and nothing is said.
-        if (p < n)
-            showRecord(file, p);
+        if (p < n && mayReplaceCard()) showRecord(file, p);
         return QString();
     });
 }
@@ -531,7 +628,8 @@ void RecordScreen::cmdIndietroClick()
         if (file.count() == 0)
             return kEmptyArchive;
         // A new card goes back to the first card, as Next does.
-        showRecord(file, label.isEmpty() ? 0 : positionNumber(label) - 2);
+        const qint64 k = label.isEmpty() ? 0 : positionNumber(label) - 2;
+        if (mayReplaceCard()) showRecord(file, k);
         return QString();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CardSave.h"
 #include "shell/WindowKinds.h"
 #include "storage/RecordLayout.h"
 
@@ -112,12 +113,24 @@ public:
     // that card.
     void showCard(const Record& record, qint64 position);
     // Shows each card that `list` hands over, presenting the screen first
-    // when it is hidden.
+    // when it is hidden; a modified card on screen is saved, let go or kept
+    // (mayReplaceCard) before the list reads the card picked.
     void takeCardsFrom(CardListScreen& list);
     // The card as the controls hold it, filled by the record binding.
     Record currentCard() const;
     // The archive file the actions work on.
     virtual QString archivePath() const = 0;
+
+    // True when the card on screen differs from what was loaded into it: the
+    // stored card as shown or saved, or the new card as New or the showing of
+    // the screen left it.
+    bool cardModified() const;
+    // Asked before anything replaces the card on screen. A modified card
+    // brings up the question: Sì saves it with every check of Save, No lets it
+    // go, Annulla keeps it. True when the card may be replaced.
+    bool mayReplaceCard();
+    // Save. True when the card is in the file.
+    bool saveCard();
 
     virtual void cmdNuovoClick();
     void cmdSalvaClick();
@@ -156,6 +169,18 @@ public:
         QStringLiteral("La scheda corrente è stata inserita in archivio.");
     static inline const QString kUpdated =
         QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+    static inline const QString kInsertedNumber =
+        QStringLiteral("La scheda corrente è stata inserita in archivio con il numero di protocollo %1.");
+    static inline const QString kSaveChanges =
+        QStringLiteral("Salvare le modifiche apportate alla scheda corrente?");
+    static inline const QString kNumberTaken =
+        QStringLiteral("Attenzione: il numero di protocollo %1 è già stato assegnato a un'altra scheda "
+                       "dell'archivio.\n\nSalvare comunque la scheda con questo numero?");
+    static inline const QString kStoredChanged = QStringLiteral(
+        "Attenzione: dopo che la scheda corrente è stata caricata, la stessa scheda è stata modificata in "
+        "archivio da un'altra postazione.\n\nSostituire la scheda in archivio con la scheda corrente?\n\n"
+        "Sì: la scheda corrente sostituisce quella in archivio.\n"
+        "No: viene mostrata la scheda in archivio e non viene salvato nulla.");
     static inline const QString kDuplicateUnsaved = QStringLiteral(
         "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata "
         "inserita in archivio.");
@@ -168,6 +193,13 @@ protected:
     // Every showing starts a new card.
     void formShow() override;
     void formClose() override;
+    // Leaving the screen is one more way of replacing the card.
+    bool mayClose() override;
+
+    // Takes the card on screen as the unmodified one.
+    void markUnmodified();
+    // The protocol numbering that Save applies; none for most archives.
+    virtual cardsave::Numbering saveNumbering() const { return {}; }
 
     // Wires the convention table and the record binding; call once every
     // control exists and has its geometry.
@@ -212,11 +244,15 @@ private:
     void clearAttachedFiles();
     void setFlags(bool ticked);
     void focusFirstField();
+    // Takes the empty new card as the unmodified one, whatever the screen shows.
+    void markEmptyCard();
     // Shows record k of an open archive.
     void showRecord(ArchiveFile& file, qint64 k);
 
     RecordScreenSetup m_setup;
     Record m_buffer;
+    Record m_unmodified; // the controls' content when the card was loaded
+    QByteArray m_loaded; // the bytes stored for the card on screen; empty for a new card
     std::unique_ptr<RecordBinding> m_binding;
     ScreenConventions* m_conventions = nullptr;
     QHash<QString, QLineEdit*> m_edits;

@@ -226,7 +226,20 @@ QString TfrmProtocollo::archivePath() const
 void TfrmProtocollo::clearCard()
 {
     RecordScreen::clearCard();
+    m_proposedNumber.clear();
     txtDataReg->setText(formats::dateText(context().clock->today()));
+    markUnmodified();
+}
+
+cardsave::Numbering TfrmProtocollo::saveNumbering() const
+{
+    cardsave::Numbering n;
+    n.field = layout().indexOf(QStringLiteral("txtNumero"));
+    n.proposed = m_proposedNumber;
+    n.first = numbering::firstNumberValue(lblInizio->text()).value_or(1);
+    n.withYear = numbering::yearSuffixOn(lblSolare->text());
+    n.year = context().clock->today().year();
+    return n;
 }
 
 void TfrmProtocollo::formShow()
@@ -264,12 +277,18 @@ void TfrmProtocollo::cmdNuovoClick()
     lblSolare->setText(values.yearSuffix);
 
     qint64 cards = 0;
-    const bool counted = withArchive([&cards](ArchiveFile& file) {
-        cards = file.count();
-        return QString();
-    });
-    if (!counted)
-        return;
+    const auto count = [this, &cards] {
+        return withArchive([&cards](ArchiveFile& file) {
+            cards = file.count();
+            return QString();
+        });
+    };
+    // A register that cannot be counted leaves the card as it is, unasked.
+    if (!count()) return;
+    const bool modified = cardModified();
+    if (!mayReplaceCard()) return;
+    // The card saved on Sì is one more to count.
+    if (modified && !count()) return;
 
     clearCard();
     const QDate today = context().clock->today();
@@ -278,9 +297,11 @@ void TfrmProtocollo::cmdNuovoClick()
         showAccessFailure();
         return;
     }
-    txtNumero->setText(
-        numbering::protocolNumber(*first, cards, numbering::yearSuffixOn(lblSolare->text()), today.year()));
+    m_proposedNumber =
+        numbering::protocolNumber(*first, cards, numbering::yearSuffixOn(lblSolare->text()), today.year());
+    txtNumero->setText(m_proposedNumber);
     txtDataReg->setText(formats::dateText(today));
+    markUnmodified();
     txtCategoria->setFocus(Qt::OtherFocusReason);
 }
 

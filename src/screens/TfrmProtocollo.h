@@ -67,6 +67,8 @@ public:
         "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 
 protected:
+    // The number New proposed is given anew at Save when other cards came first.
+    cardsave::Numbering saveNumbering() const override;
     void formShow() override;
     void formClose() override;
 
@@ -75,4 +77,5 @@ private:
     void buildCard();
 
     QLabel* m_lblTitolo = nullptr;
+    QString m_proposedNumber; // what the last New put into txtNumero
 };

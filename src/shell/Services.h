@@ -15,8 +15,11 @@ class QWidget;
 struct Screens;
 
 // The message dialogs of the program: notices (OK and Cancel, answer unused),
-// questions (Yes and No) and the plain message box (one OK button).
+// questions (Yes and No, or Yes, No and Cancel) and the plain message box (one
+// OK button).
 enum class NoticeKind { Warning, Error, Information };
+
+enum class Answer { Yes, No, Cancel };
 
 class MessageService {
 public:
@@ -24,6 +27,9 @@ public:
     virtual void notice(QWidget* parent, const QString& text, NoticeKind kind) = 0;
     // True when the user answers Yes.
     virtual bool question(QWidget* parent, const QString& text) = 0;
+    // Buttons "Sì", "No" and "Annulla"; closing the dialog any other way
+    // answers Cancel.
+    virtual Answer questionWithCancel(QWidget* parent, const QString& text) = 0;
     virtual void plain(QWidget* parent, const QString& text) = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QUrl>
 
 QString displayText(const QString& text)
@@ -38,6 +39,25 @@ public:
                         parent);
         box.setAccessibleDescription(displayText(text));
         return box.exec() == QMessageBox::Yes;
+    }
+    Answer questionWithCancel(QWidget* parent, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Question, kTitle, displayText(text),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+        box.setAccessibleDescription(displayText(text));
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+        }
     }
     void plain(QWidget* parent, const QString& text) override
     {

@@ -114,6 +114,10 @@ void FullScreen::showEvent(QShowEvent* event)
 
 void FullScreen::closeEvent(QCloseEvent* event)
 {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     formClose();
     event->accept();
 }

@@ -37,6 +37,8 @@ protected:
     virtual void formShow() {}
     // FormClose: runs when the screen is closed by its exit button or the title bar.
     virtual void formClose() {}
+    // Asked before closing; false keeps the screen open and formClose unrun.
+    virtual bool mayClose() { return true; }
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

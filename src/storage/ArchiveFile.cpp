@@ -60,6 +60,8 @@ void ArchiveFile::close()
     const int fd = m_fd;
     m_fd = -1;
     m_aheadCount = 0;
+    // Closing the descriptor releases any lock still held on it.
+    m_lockDepth = 0;
     if (::close(fd) != 0 && errno != EINTR)
         throw StorageError(describe(QStringLiteral("cannot close"), m_path, errno), errno);
 }
@@ -109,6 +111,34 @@ void ArchiveFile::setWriteLock(short type)
     }
 }
 
+void ArchiveFile::acquireWriteLock()
+{
+    requireOpen();
+    if (m_lockDepth == 0) {
+        setWriteLock(F_WRLCK);
+        // What was read ahead before the lock may have been overwritten since.
+        m_aheadCount = 0;
+        m_scanEnd = -1;
+    }
+    ++m_lockDepth;
+}
+
+void ArchiveFile::releaseWriteLock()
+{
+    if (m_lockDepth == 0) return;
+    if (--m_lockDepth == 0 && m_fd >= 0) setWriteLock(F_UNLCK);
+}
+
+ArchiveFile::WriteLock::WriteLock(ArchiveFile& file) : m_file(file)
+{
+    m_file.acquireWriteLock();
+}
+
+ArchiveFile::WriteLock::~WriteLock()
+{
+    m_file.releaseWriteLock();
+}
+
 qsizetype ArchiveFile::readFully(char* dest, qsizetype length, std::int64_t offset)
 {
     qsizetype done = 0;
@@ -150,29 +180,16 @@ void ArchiveFile::writeAt(std::int64_t k, const QByteArray& record)
     requireOpen();
     if (k < 0)
         throw StorageError(QStringLiteral("negative record index"));
-    setWriteLock(F_WRLCK);
-    try {
-        writeRecord(k, record);
-    } catch (...) {
-        setWriteLock(F_UNLCK);
-        throw;
-    }
-    setWriteLock(F_UNLCK);
+    const WriteLock lock(*this);
+    writeRecord(k, record);
 }
 
 std::int64_t ArchiveFile::append(const QByteArray& record)
 {
     requireOpen();
-    setWriteLock(F_WRLCK);
-    std::int64_t k = 0;
-    try {
-        k = count();
-        writeRecord(k, record);
-    } catch (...) {
-        setWriteLock(F_UNLCK);
-        throw;
-    }
-    setWriteLock(F_UNLCK);
+    const WriteLock lock(*this);
+    const std::int64_t k = count();
+    writeRecord(k, record);
     return k;
 }
 

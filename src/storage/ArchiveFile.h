@@ -13,7 +13,8 @@
 // overwrites hold an exclusive open-file-description lock on a byte range far
 // beyond any record, so that two appends never land on the same index, while
 // readers, which take no lock, are never blocked. Every write is flushed to disk
-// before the call returns.
+// before the call returns. A WriteLock holds the same lock across a whole
+// read-check-write, so that what was checked is still true when it is written.
 //
 // Every failure throws StorageError.
 class ArchiveFile final {
@@ -48,6 +49,21 @@ public:
     std::int64_t currentIndex() const { return m_current; }
     void rewind() { m_current = 0; }
 
+    // Holds the archive's write lock for its lifetime: another copy of the
+    // program that appends or overwrites waits until it ends. Writes through
+    // the same ArchiveFile meanwhile keep the lock instead of taking it anew.
+    // Never keep one across a question to the user.
+    class WriteLock final {
+    public:
+        explicit WriteLock(ArchiveFile& file);
+        ~WriteLock();
+        WriteLock(const WriteLock&) = delete;
+        WriteLock& operator=(const WriteLock&) = delete;
+
+    private:
+        ArchiveFile& m_file;
+    };
+
     // Test hook: lets a test show what happens to concurrent appends without
     // the lock. Never switched off by the program itself.
     void setLocking(bool enabled) { m_locking = enabled; }
@@ -55,6 +71,8 @@ public:
 private:
     void requireOpen() const;
     void setWriteLock(short type);
+    void acquireWriteLock();
+    void releaseWriteLock();
     qsizetype readFully(char* dest, qsizetype length, std::int64_t offset);
     void writeRecord(std::int64_t k, const QByteArray& record);
     void fillReadAhead(std::int64_t k);
@@ -64,6 +82,7 @@ private:
     std::int64_t m_current = 0;
     QString m_path;
     bool m_locking = true;
+    int m_lockDepth = 0;
 
     // Sequential scans read many records per system call.
     QByteArray m_ahead;

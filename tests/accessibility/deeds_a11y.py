@@ -88,6 +88,21 @@ def answer_notice(app, expected):
     time.sleep(0.5)
 
 
+def answer_question(app, expected, button):
+    """Reads the question with Sì, No and Annulla that an action asks and answers it."""
+    dialog = wait_for(app, lambda n: n.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG) and showing(n) and
+                      find(n, lambda m: m.getRole() == pyatspi.ROLE_PUSH_BUTTON and m.name == "S\u00EC") is not None,
+                      "question")
+    said = find(dialog, lambda n: n.getRole() == pyatspi.ROLE_LABEL and expected in n.name)
+    if said is None:
+        raise SystemExit("the question does not say %r" % expected)
+    for name in ("S\u00EC", "No", "Annulla"):
+        if find(dialog, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == name) is None:
+            raise SystemExit("the question has no button %r" % name)
+    press(find(dialog, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == button))
+    time.sleep(0.5)
+
+
 def settle(check, what, timeout=10):
     """Waits until the screen shows what an action should have led to."""
     deadline = time.time() + timeout
@@ -122,7 +137,9 @@ def main():
         press(save)
         answer_notice(app, "la data di stipula")
 
+        # The name typed is a change: Last asks first, and No lets it go.
         press(by_name(screen, "Ultima scheda", pyatspi.ROLE_PUSH_BUTTON))
+        answer_question(app, "Salvare le modifiche apportate alla scheda corrente?", "No")
         settle(lambda: text_of(screen, "Atto o scrittura:") == STORED["txtAtto"] and position(screen) == "1",
                "Last did not show the stored deed")
         press(by_name(screen, "Duplica: nuova scheda con i dati di quella corrente", pyatspi.ROLE_PUSH_BUTTON))

@@ -136,6 +136,8 @@ private slots:
     void foreignCallerLoadsNothing();
     void listsOpenedFromTheirScreensLoadThere_data();
     void listsOpenedFromTheirScreensLoadThere();
+    void modifiedCardIsAskedAboutBeforeTheListReads_data();
+    void modifiedCardIsAskedAboutBeforeTheListReads();
     void searchFailureStaysOnTheFilters();
     void searchScreensLayout_data();
     void searchScreensLayout();
@@ -333,6 +335,44 @@ void RetrievalScreens::listsOpenedFromTheirScreensLoadThere()
     QCOMPARE(app.env.dialogs.opened, QStringList{list});
     QCOMPARE(card->lblPosizione->text(), position);
     QCOMPARE(card->edit(field)->text(), text);
+}
+
+void RetrievalScreens::modifiedCardIsAskedAboutBeforeTheListReads_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("notes"); // shown once the list has closed
+    QTest::newRow("Annulla keeps the card") << int(Answer::Cancel) << "modificate";
+    QTest::newRow("No lets it go") << int(Answer::No) << "";
+    // Saved first, then read: the card shown is the one just saved.
+    QTest::newRow("Si saves it first") << int(Answer::Yes) << "modificate";
+}
+
+void RetrievalScreens::modifiedCardIsAskedAboutBeforeTheListReads()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, notes);
+    Program app;
+    Card stored = deedCard("Locazione", kYes);
+    stored.set(u"txtDataSti", QStringLiteral("01/02/2026")).set(u"txtPrimo", QStringLiteral("Mario Rossi"));
+    writeFile(app.env.file("Atti.pro"), {deedCard("Zeta", "No"), stored});
+    RecordScreen* atti = recordScreen(app.s->frmAtti);
+    atti->present();
+    atti->cmdUltimo->click();
+    QCOMPARE(atti->lblPosizione->text(), QStringLiteral("2"));
+    atti->edit("txtNote")->setText(QStringLiteral("modificate"));
+
+    app.env.messages.threeWayAnswers.push_back(Answer(answer));
+    app.env.dialogs.handlers.insert(QStringLiteral("TfrmTrovaAtti"), [](QDialog& d) {
+        auto& t = static_cast<SearchScreen&>(d);
+        t.show();
+        search(t, {});
+        doubleClick(t, 0); // the stored card on screen
+        QVERIFY(!t.isVisible());
+    });
+    atti->cmdTrova->click();
+    QCOMPARE(app.env.messages.texts(ShownMessage::ThreeWay), QStringList{RecordScreen::kSaveChanges});
+    QCOMPARE(atti->lblPosizione->text(), QStringLiteral("2"));
+    QCOMPARE(atti->edit("txtNote")->text(), notes);
 }
 
 void RetrievalScreens::foreignCallerLoadsNothing()

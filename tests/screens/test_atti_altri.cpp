@@ -231,6 +231,7 @@ private slots:
     void toolbarDialogs();
     void browsingByKeys_data() { addArchiveRows(); }
     void browsingByKeys();
+    void duplicatedCardCountsAsChanged();
 };
 
 void TestAttiAltri::screenStructure()
@@ -585,11 +586,15 @@ void TestAttiAltri::newAndReturnShowAnEmptyCard()
     t.click("cmdNuovo");
     expectEmpty("after New");
 
-    // Unsaved changes are dropped without a question when the screen is left.
+    // Unsaved changes are dropped when the screen is left and the question
+    // answered No.
     t.edit(t.a.firstField)->setText(QStringLiteral("non salvato"));
     t.flag()->click();
     t.screen->lblFile02->setText(QStringLiteral("resto.pdf"));
+    t.env.messages.threeWayAnswers.push_back(Answer::No);
     t.click("cmdEsci");
+    QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kSaveChanges});
+    t.env.messages.shown.clear();
     QVERIFY(t.s->frmAvvio->isVisible());
     QVERIFY(!t.screen->isVisible());
     t.open();
@@ -1041,8 +1046,30 @@ void TestAttiAltri::browsingByKeys()
         QTest::keySequence(t.screen->focusWidget(), step.keys);
         QCOMPARE(t.position(), QString::fromLatin1(step.position));
     }
-    QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kDuplicated});
-    QCOMPARE(t.edit(t.a.firstField)->text(), QString()); // New emptied the duplicated card
+    // New asked before it emptied the duplicated card; the double answered No.
+    QCOMPARE(t.env.messages.texts(), (QStringList{RecordScreen::kDuplicated, RecordScreen::kSaveChanges}));
+    QCOMPARE(t.edit(t.a.firstField)->text(), QString());
+}
+
+// A duplicated card is a new card with data on it: New asks first, and Sì
+// stores it as a card of its own.
+void TestAttiAltri::duplicatedCardCountsAsChanged()
+{
+    Session t(QStringLiteral("atti"), 2);
+    t.click("cmdUltimo");
+    t.click("cmdDuplica");
+    QVERIFY(t.screen->cardModified());
+    t.env.messages.threeWayAnswers.push_back(Answer::Yes);
+    t.click("cmdNuovo");
+    QCOMPARE(t.env.messages.texts(ShownMessage::ThreeWay), QStringList{RecordScreen::kSaveChanges});
+    QCOMPARE(t.env.messages.last(), RecordScreen::kInserted);
+    const QByteArray file = t.bytes();
+    QCOMPARE(file.size(), 3 * t.a.size);
+    QCOMPARE(recordformat::cardAt(file, recordformat::Archive::Deeds, 2).text("txtAtto"),
+             recordformat::cardAt(file, recordformat::Archive::Deeds, 1).text("txtAtto"));
+    QCOMPARE(t.position(), QString());
+    t.click("cmdNuovo");
+    QCOMPARE(t.env.messages.texts(ShownMessage::ThreeWay).size(), 1);
 }
 
 QTEST_MAIN(TestAttiAltri)

@@ -140,6 +140,7 @@ private slots:
     void readOnlyRegisterChangesNothing();
     void officeAndOperatorRemembered();
     void closingWithReadOnlySettingsStillLeaves();
+    void proposedAndKeptValuesAreNoChange();
 };
 
 void TestProtocollo::yearSelection()
@@ -480,7 +481,11 @@ void TestProtocollo::numbering()
     if (!settings.isEmpty()) r.env.write(QStringLiteral("Sintoria.ini"), settings);
     TfrmProtocollo* p = r.p;
     p->txtOggetto->setText(QStringLiteral("resto di una scheda"));
+    r.env.messages.threeWayAnswers.push_back(Answer::No);
     p->cmdNuovo->click();
+    // What was left on the card goes only after the question, answered No.
+    QCOMPARE(r.env.messages.shown.value(0).text, RecordScreen::kSaveChanges);
+    r.env.messages.shown.removeFirst();
     QCOMPARE(p->txtNumero->text(), expected);
     QCOMPARE(p->txtDataReg->text(), kToday);
     QCOMPARE(p->txtOggetto->text(), QString());
@@ -759,6 +764,65 @@ void TestProtocollo::closingWithReadOnlySettingsStillLeaves()
     QVERIFY(r.s->frmAvvio->isVisible());
     QVERIFY(!r.p->isVisible());
     QCOMPARE(r.env.read(QStringLiteral("Sintoria.ini")), before);
+}
+
+// A card holding only what New proposed, or the office and operator kept
+// from the last card, has nothing to lose; anything else typed asks first.
+void TestProtocollo::proposedAndKeptValuesAreNoChange()
+{
+    Register r(3);
+    TfrmProtocollo* p = r.p;
+    auto questions = [&r] { return r.env.messages.texts(ShownMessage::ThreeWay).size(); };
+    p->txtUfficio->setText(QStringLiteral("Segreteria"));
+    p->cmdNuovo->click();
+    QCOMPARE(p->txtNumero->text(), QStringLiteral("4"));
+    QCOMPARE(p->txtUfficio->text(), QStringLiteral("Segreteria"));
+    p->cmdNuovo->click();
+    p->cmdUltimo->click();
+    QCOMPARE(questions(), 0);
+    QCOMPARE(p->lblPosizione->text(), QStringLiteral("3"));
+
+    // On a card not yet stored, the office and the operator go on to the next
+    // card and are remembered on leaving: typing them loses nothing.
+    p->cmdNuovo->click();
+    QTest::keyClicks(p->txtOperatore, QStringLiteral("Anna"));
+    p->cmdNuovo->click();
+    QCOMPARE(questions(), 0);
+    QCOMPARE(p->txtOperatore->text(), QStringLiteral("Anna"));
+
+    // A number typed over the proposed one is a change; typed back, it is not.
+    QTest::keyClicks(p->txtNumero, QStringLiteral("9"));
+    r.env.messages.threeWayAnswers.push_back(Answer::Cancel);
+    p->cmdNuovo->click();
+    QCOMPARE(questions(), 1);
+    QCOMPARE(p->txtNumero->text(), QStringLiteral("49"));
+    QTest::keyClick(p->txtNumero, Qt::Key_Backspace);
+    p->cmdNuovo->click();
+    QCOMPARE(questions(), 1);
+
+    // On a stored card the office is the card's own.
+    p->cmdUltimo->click();
+    QTest::keyClicks(p->txtUfficio, QStringLiteral("X"));
+    r.env.messages.threeWayAnswers.push_back(Answer::Cancel);
+    p->cmdPrimo->click();
+    QCOMPARE(questions(), 2);
+    QCOMPARE(p->lblPosizione->text(), QStringLiteral("3"));
+
+    // A mail type chosen is a change; so is a file attached through the dialog.
+    r.env.messages.threeWayAnswers.push_back(Answer::No);
+    p->cmdNuovo->click();
+    QCOMPARE(questions(), 3);
+    p->optUscita->click();
+    r.env.messages.threeWayAnswers.push_back(Answer::Cancel);
+    p->cmdPrimo->click();
+    QCOMPARE(questions(), 4);
+    QVERIFY(p->optUscita->isChecked());
+    r.env.messages.threeWayAnswers.push_back(Answer::No);
+    p->cmdNuovo->click();
+    QVERIFY(!p->cardModified());
+    p->lblFile01->setText(QStringLiteral("lettera.pdf"));
+    QVERIFY(p->cardModified());
+    QCOMPARE(r.bytes().size(), 3 * kRecord);
 }
 
 QTEST_MAIN(TestProtocollo)

@@ -1,11 +1,13 @@
 // What the three card screens share, each case run on the mail register, the
 // deeds and the documents: browsing with First, Previous, Next and Last at
-// both ends of the archive and on an empty one, and the order in which Save
-// asks for the mandatory fields. The archive files are written and read
-// through the record format of tests/support.
+// both ends of the archive and on an empty one, the order in which Save
+// asks for the mandatory fields, and the question before a changed card is
+// left. The archive files are written and read through the record format of
+// tests/support.
 #include "support/RecordFormat.h"
 #include "support/TestSupport.h"
 
+#include "retrieval/SearchScreen.h"
 #include "screens/RecordScreen.h"
 #include "screens/TfrmAltri.h"
 #include "screens/TfrmAtti.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -182,12 +185,44 @@ struct Session {
         screen->showCard(r, position);
     }
 
+    // Picks row `row` of the search list with no filters, as the user would.
+    void pickFromList(int row)
+    {
+        const QString search = s.archive == Archive::Register ? QStringLiteral("TfrmTrovaProtocollo")
+                               : s.archive == Archive::Deeds  ? QStringLiteral("TfrmTrovaAtti")
+                                                              : QStringLiteral("TfrmTrovaAltri");
+        env.dialogs.handlers.insert(search, [row](QDialog& d) {
+            auto& list = static_cast<SearchScreen&>(d);
+            d.show();
+            QTest::mouseClick(list.btnCerca, Qt::LeftButton);
+            list.lstRecords->setCurrentIndex(list.lstRecords->model()->index(row, 0));
+            QTest::keyClick(list.lstRecords, Qt::Key_Return);
+        });
+        screen->cmdTrova->click();
+    }
+
+    // The note stored with the card at `position`, and the note on screen.
+    QString storedNote(int position) const
+    {
+        return recordformat::cardAt(bytes(), s.archive, position - 1).text("txtNote");
+    }
+    QString note() const { return edit(QStringLiteral("txtNote"))->text(); }
+    int questions() const { return env.messages.texts(ShownMessage::ThreeWay).size(); }
+
     TestEnvironment env;
     const Screen& s;
     RecordScreen* screen = nullptr;
 };
 
+enum class Action { New, First, Previous, Next, Last, List, Leave };
+
+// What the user answers; Unchanged: the card was not changed, nothing is asked.
+enum class Reply { Unchanged, Yes, No, Cancel };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(Reply)
 
 class TestRecordScreens final : public QObject {
     Q_OBJECT
@@ -198,6 +233,10 @@ private slots:
     void navigationOnAnArchiveEmptiedMeanwhile();
     void mandatoryFieldsInOrder_data();
     void mandatoryFieldsInOrder();
+    void everyWayOffAChangedCardAsks_data();
+    void everyWayOffAChangedCardAsks();
+    void yesStaysWhenTheCardCannotBeSaved_data();
+    void yesStaysWhenTheCardCannotBeSaved();
 };
 
 void TestRecordScreens::navigation_data()
@@ -270,6 +309,8 @@ void TestRecordScreens::navigation()
         t.pick(start);
     else
         first->setText(QStringLiteral("bozza"));
+    // The draft is let go when the question is answered No.
+    t.env.messages.threeWayAnswers.push_back(Answer::No);
     const QByteArray before = t.bytes();
 
     t.click(button);
@@ -279,6 +320,9 @@ void TestRecordScreens::navigation()
         QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kEmptyArchive});
         QCOMPARE(t.env.messages.shown[0].kind, NoticeKind::Information);
         QCOMPARE(first->text(), QStringLiteral("bozza")); // nothing else changes
+    } else if (start == 0) {
+        QCOMPARE(t.env.messages.texts(ShownMessage::ThreeWay), QStringList{RecordScreen::kSaveChanges});
+        QCOMPARE(t.env.messages.shown.size(), 1);
     } else {
         QVERIFY(t.env.messages.shown.isEmpty());
     }
@@ -395,6 +439,146 @@ void TestRecordScreens::mandatoryFieldsInOrder()
     QCOMPARE(t.focused(), t.s.mandatory[warning].field);
     QCOMPARE(t.position(), QString());
     QCOMPARE(t.fileExists(), existing >= 0);
+    QCOMPARE(t.bytes(), before);
+}
+
+void TestRecordScreens::everyWayOffAChangedCardAsks_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("landsOn"); // position after the action; "*" any stored card; "-" screen left
+    const struct {
+        const char* name;
+        Action action;
+        const char* landsOn;
+    } actions[] = {
+        {"Nuovo", Action::New, ""},    {"Primo", Action::First, "1"}, {"Indietro", Action::Previous, "1"},
+        {"Avanti", Action::Next, "3"}, {"Ultimo", Action::Last, "3"}, {"lista", Action::List, "*"},
+        {"Esci", Action::Leave, "-"},
+    };
+    const struct {
+        const char* name;
+        Reply reply;
+    } replies[] = {
+        {"invariata", Reply::Unchanged}, {"Sì", Reply::Yes}, {"No", Reply::No}, {"Annulla", Reply::Cancel}};
+    for (const Screen& s : screens()) {
+        for (const auto& a : actions) {
+            for (const auto& r : replies) {
+                QTest::addRow("%s, %s, %s", qPrintable(s.key), a.name, r.name)
+                    << s.key << a.action << r.reply << QString::fromLatin1(a.landsOn);
+            }
+        }
+    }
+}
+
+// Card 2 of 3 on screen, its note changed (or not), then New, an arrow, a
+// card picked from the search list, or leaving the screen.
+void TestRecordScreens::everyWayOffAChangedCardAsks()
+{
+    QFETCH(QString, key);
+    QFETCH(Action, action);
+    QFETCH(Reply, reply);
+    QFETCH(QString, landsOn);
+    Session t(key, 3);
+    t.click(QStringLiteral("cmdPrimo"));
+    t.click(QStringLiteral("cmdAvanti"));
+    QCOMPARE(t.position(), QStringLiteral("2"));
+    const QByteArray before = t.bytes();
+    if (reply != Reply::Unchanged) {
+        t.edit(QStringLiteral("txtNote"))->clear();
+        QTest::keyClicks(t.edit(QStringLiteral("txtNote")), QStringLiteral("Modificata"));
+    }
+    if (reply == Reply::Yes) t.env.messages.threeWayAnswers.push_back(Answer::Yes);
+    if (reply == Reply::No) t.env.messages.threeWayAnswers.push_back(Answer::No);
+    if (reply == Reply::Cancel) t.env.messages.threeWayAnswers.push_back(Answer::Cancel);
+    t.env.messages.shown.clear();
+
+    switch (action) {
+    case Action::New:
+        t.click(QStringLiteral("cmdNuovo"));
+        break;
+    case Action::First:
+        t.click(QStringLiteral("cmdPrimo"));
+        break;
+    case Action::Previous:
+        t.click(QStringLiteral("cmdIndietro"));
+        break;
+    case Action::Next:
+        t.click(QStringLiteral("cmdAvanti"));
+        break;
+    case Action::Last:
+        t.click(QStringLiteral("cmdUltimo"));
+        break;
+    case Action::List:
+        t.pickFromList(0);
+        break;
+    case Action::Leave:
+        t.click(QStringLiteral("cmdEsci"));
+        break;
+    }
+
+    QCOMPARE(t.questions(), reply == Reply::Unchanged ? 0 : 1);
+    if (reply != Reply::Unchanged)
+        QCOMPARE(t.env.messages.texts(ShownMessage::ThreeWay).first(), RecordScreen::kSaveChanges);
+    if (reply == Reply::Yes) {
+        QCOMPARE(t.storedNote(2), QStringLiteral("Modificata"));
+        QCOMPARE(t.bytes().size(), before.size());
+        QVERIFY(t.env.messages.texts().contains(RecordScreen::kUpdated));
+    } else {
+        QCOMPARE(t.bytes(), before);
+    }
+
+    if (reply == Reply::Cancel) {
+        QVERIFY(t.screen->isVisible());
+        QCOMPARE(t.position(), QStringLiteral("2"));
+        QCOMPARE(t.note(), QStringLiteral("Modificata"));
+        QVERIFY(t.screen->cardModified());
+        return;
+    }
+    if (landsOn == QLatin1String("-")) {
+        QVERIFY(!t.screen->isVisible());
+        return;
+    }
+    QVERIFY(t.screen->isVisible());
+    if (landsOn == QLatin1String("*")) {
+        // Whichever card the list held first, the screen shows it as stored.
+        QVERIFY(!t.position().isEmpty());
+        QCOMPARE(t.note(), t.storedNote(t.position().toInt()));
+    } else {
+        QCOMPARE(t.position(), landsOn);
+        QCOMPARE(t.note(), landsOn.isEmpty() ? QString() : t.storedNote(landsOn.toInt()));
+    }
+    QVERIFY(!t.screen->cardModified());
+}
+
+void TestRecordScreens::yesStaysWhenTheCardCannotBeSaved_data()
+{
+    QTest::addColumn<QString>("key");
+    for (const Screen& s : screens())
+        QTest::newRow(qPrintable(s.key)) << s.key;
+}
+
+// Sì saves with every check of Save: a card that Save refuses stays on screen,
+// and so does the screen.
+void TestRecordScreens::yesStaysWhenTheCardCannotBeSaved()
+{
+    QFETCH(QString, key);
+    Session t(key, 3);
+    const QByteArray before = t.bytes();
+    QTest::keyClicks(t.edit(QStringLiteral("txtNote")), QStringLiteral("Solo una nota"));
+    t.env.messages.threeWayAnswers.push_back(Answer::Yes);
+    t.click(QStringLiteral("cmdUltimo"));
+    QCOMPARE(t.questions(), 1);
+    QCOMPARE(t.env.messages.last(), t.s.mandatory.first().message);
+    QCOMPARE(t.env.messages.shown.last().kind, NoticeKind::Warning);
+    QCOMPARE(t.position(), QString());
+    QCOMPARE(t.note(), QStringLiteral("Solo una nota"));
+
+    t.env.messages.threeWayAnswers.push_back(Answer::Yes);
+    t.click(QStringLiteral("cmdEsci"));
+    QVERIFY(t.screen->isVisible());
+    QCOMPARE(t.questions(), 2);
     QCOMPARE(t.bytes(), before);
 }
 

@@ -7,6 +7,7 @@
 #include "screens/TfrmProtocollo.h"
 #include "shell/FascivoApplication.h"
 #include "shell/ScreenConventions.h"
+#include "shell/SystemServices.h"
 #include "shell/TMisc.h"
 #include "shell/TfrmAvvio.h"
 #include "shell/TfrmPassword.h"
@@ -14,13 +15,16 @@
 #include "storage/ArchiveFile.h"
 #include "storage/RecordLayout.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -94,6 +98,34 @@ conventions::ScreenTable fixtureTable()
 
 bool fixedWindow(QWidget* w) { return w->minimumSize() == w->maximumSize(); }
 
+// Answers the next message box as soon as it shows: presses the button whose
+// text is `press`, or Escape when `press` is "Esc" or no button has that text,
+// so that a missing button fails the test instead of leaving it waiting.
+void answerNextBox(const QString& press, QStringList* buttons)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, press, buttons] {
+        QMessageBox* box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+        }
+        if (!box) return;
+        timer->stop();
+        timer->deleteLater();
+        QAbstractButton* chosen = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            buttons->append(b->text());
+            if (b->text() == press) chosen = b;
+        }
+        if (chosen)
+            chosen->click();
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    timer->start();
+}
+
 } // namespace
 
 class TestShell final : public QObject {
@@ -121,6 +153,7 @@ private slots:
     void virtualKeyCodes();
     void escapedExceptionIsReported();
     void captionsCarryNoApplicationSuffix();
+    void realQuestionHasItalianButtons();
 };
 
 void TestShell::startupCreatesScreensInOrder()
@@ -531,6 +564,31 @@ void TestShell::captionsCarryNoApplicationSuffix()
     const QString display = QGuiApplication::applicationDisplayName();
     QCoreApplication::setApplicationName(name);
     QCOMPARE(display, QStringLiteral("prova"));
+}
+
+// The platform's dialog: Sì, No and Annulla, each giving its answer; Escape
+// is Annulla.
+void TestShell::realQuestionHasItalianButtons()
+{
+    SystemServices services(QDir::tempPath());
+    AppContext ctx;
+    services.bind(ctx);
+    QWidget owner;
+    owner.show();
+    const struct {
+        const char* press;
+        Answer expected;
+    } cases[] = {
+        {"Sì", Answer::Yes}, {"No", Answer::No}, {"Annulla", Answer::Cancel}, {"Esc", Answer::Cancel}};
+    for (const auto& c : cases) {
+        QStringList buttons;
+        answerNextBox(QString::fromUtf8(c.press), &buttons);
+        const Answer answer = ctx.messages->questionWithCancel(
+            &owner, QStringLiteral("Salvare le modifiche apportate alla scheda corrente?"));
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"Annulla", "No", "Sì"}));
+        QCOMPARE(answer, c.expected);
+    }
 }
 
 int main(int argc, char** argv)

@@ -31,6 +31,24 @@ bool TestMessages::question(QWidget*, const QString& text)
     return yes;
 }
 
+Answer TestMessages::questionWithCancel(QWidget*, const QString& text)
+{
+    shown.append({ShownMessage::ThreeWay, NoticeKind::Information, text});
+    if (threeWayAnswers.empty()) return Answer::No;
+    const Answer answer = threeWayAnswers.front();
+    threeWayAnswers.pop_front();
+    return answer;
+}
+
+QStringList TestMessages::texts(ShownMessage::Form form) const
+{
+    QStringList out;
+    for (const ShownMessage& m : shown) {
+        if (m.form == form) out.append(m.text);
+    }
+    return out;
+}
+
 void TestMessages::plain(QWidget*, const QString& text)
 {
     shown.append({ShownMessage::Plain, NoticeKind::Information, text});

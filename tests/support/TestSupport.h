@@ -20,7 +20,7 @@ class QDialog;
 
 // What a test double of the message dialogs saw.
 struct ShownMessage {
-    enum Form { Notice, Question, Plain } form;
+    enum Form { Notice, Question, ThreeWay, Plain } form;
     NoticeKind kind;
     QString text;
 };
@@ -29,10 +29,16 @@ class TestMessages final : public MessageService {
 public:
     void notice(QWidget*, const QString& text, NoticeKind kind) override;
     bool question(QWidget*, const QString& text) override;
+    Answer questionWithCancel(QWidget*, const QString& text) override;
     void plain(QWidget*, const QString& text) override;
 
     QList<ShownMessage> shown;
     std::deque<bool> answers; // answers to questions, first to last; Yes when empty
+    // Answers to the Yes/No/Cancel questions, first to last; No when empty,
+    // which leaves the program doing what it did before it asked.
+    std::deque<Answer> threeWayAnswers;
+    // The texts shown in one form only.
+    QStringList texts(ShownMessage::Form form) const;
     QStringList texts() const;
     QString last() const { return shown.isEmpty() ? QString() : shown.last().text; }
 };

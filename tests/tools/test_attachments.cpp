@@ -626,10 +626,14 @@ void TestAttachments::deedsAndDocumentsShareTheStrip()
         c.screen->cmdFile->click();
         QCOMPARE(tagSeen, c.tag);
         QCOMPARE(c.screen->lblDesc03->text(), QStringLiteral("Descrizione"));
+        // The description makes the new card a changed one: leaving asks,
+        // and No lets it go.
+        r.env.messages.threeWayAnswers.push_back(Answer::No);
         c.screen->cmdEsci->click();
+        QVERIFY(!c.screen->isVisible());
     }
     QCOMPARE(r.s->frmProtocollo->lblDesc03->text(), QString());
-    QVERIFY(r.env.messages.shown.isEmpty());
+    QCOMPARE(r.env.messages.texts(), (QStringList{RecordScreen::kSaveChanges, RecordScreen::kSaveChanges}));
 }
 
 void TestAttachments::dialogWithoutACardTagStaysOpen()
