@@ -3,7 +3,7 @@
 // What every benchmark starts from: an archive of register cards written
 // once, and the baseline every figure is set against, a plain sequential
 // read of the file's bytes.
-#include "storage/RecordLayout.h"
+#include "archives/ArchiveDefinition.h"
 
 #include <QElapsedTimer>
 #include <QFile>

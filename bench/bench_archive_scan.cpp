@@ -2,8 +2,8 @@
 // sequential read of the file's bytes (the baseline) and a full scan that
 // decodes every field of every card. Prints both and their ratio.
 #include "BenchArchive.h"
+#include "archives/ArchiveDefinition.h"
 #include "storage/ArchiveFile.h"
-#include "storage/RecordLayout.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -4,11 +4,11 @@
 // sorting every card (a search with no filter), and the summary's listing of
 // a whole year. Prints each time and its ratio to the baseline.
 #include "BenchArchive.h"
+#include "archives/ArchiveDefinition.h"
 #include "retrieval/CardListModel.h"
 #include "retrieval/CardSearch.h"
 #include "retrieval/SummaryGrid.h"
 #include "storage/ArchiveFile.h"
-#include "storage/RecordLayout.h"
 
 #include <QElapsedTimer>
 #include <QFile>

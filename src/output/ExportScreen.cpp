@@ -2,7 +2,9 @@
 
 #include "SpreadsheetExport.h"
 #include "SpreadsheetGrid.h"
+#include "shell/Messages.h"
 #include "shell/ScreenConventions.h"
+#include "shell/Services.h"
 #include "shell/TfrmGuida.h"
 #include "shell/Widgets.h"
 
@@ -138,14 +140,20 @@ void ExportScreen::buildGrid()
 
 void ExportScreen::formShow()
 {
-    // A file that cannot be read leaves the rows read so far, silently.
-    m_model->load(sourcePath());
+    // A file that cannot be read leaves the rows read so far, and says so:
+    // an empty or partial grid must not pass for the archive.
+    m_unreadable = !m_model->load(sourcePath());
     if (m_model->rowCount() > 0) grdRecords->setCurrentIndex(m_model->index(0, 1));
     grdRecords->setFocus(Qt::OtherFocusReason);
+    if (m_unreadable) context().messages->plain(this, messages::kAccessFailure);
 }
 
 void ExportScreen::cmdEsportaClick()
 {
+    if (m_unreadable) {
+        context().messages->plain(this, messages::kAccessFailure);
+        return;
+    }
     exportGrid(context(), this, m_format.kind, m_format.worksheetName, *m_model);
 }
 

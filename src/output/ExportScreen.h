@@ -57,4 +57,7 @@ private:
     QString m_guideTopic;
     QString m_source;
     ArchiveGridModel* m_model = nullptr;
+    // The archive could not be read whole: the grid is not the archive, and
+    // is never written as if it were.
+    bool m_unreadable = false;
 };

@@ -1,12 +1,12 @@
 #include "SpreadsheetExport.h"
 
 #include "shell/Services.h"
+#include "storage/AtomicFile.h"
 #include "storage/StorageError.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QCursor>
-#include <QFile>
 #include <QGuiApplication>
 
 namespace {
@@ -20,22 +20,21 @@ struct BusyCursor {
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-// Creates or empties the file and writes the whole document. False on any
-// failure; what was written before it stays on disk.
+// Writes the whole document in place of the file. False on any failure; a
+// file already there is then left as it was.
 bool writeFile(const QString& path, const SheetFormat& format, const QString& worksheetName,
                const QAbstractItemModel& grid)
 {
     const BusyCursor busy;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     try {
+        AtomicFile file(path);
+        file.begin();
         writeSpreadsheet(file, format, worksheetName, grid);
+        file.commit();
     } catch (const StorageError&) {
         return false;
     }
-    if (!file.flush()) return false;
-    file.close();
-    return file.error() == QFileDevice::NoError;
+    return true;
 }
 
 // A cell still open in its editor in a view of `grid` on the owner's screen:

@@ -1,8 +1,8 @@
 #include "SpreadsheetFormat.h"
 
 #include "SpreadsheetGrid.h"
+#include "archives/ArchiveDefinition.h"
 #include "storage/FieldCodec.h"
-#include "storage/RecordLayout.h"
 #include "storage/StorageError.h"
 #include "storage/Win1252.h"
 
@@ -14,121 +14,39 @@
 
 namespace {
 
-struct ColumnRow {
-    const char* gridHeader;
-    int gridWidth;
-    bool readOnly;
-    const char* sheetHeader;
-    int sheetWidth;
-    const char* control;
-};
-
-SheetFormat makeFormat(SheetKind kind, const RecordLayout& layout, const char* fileName,
-                       const char* worksheet, std::initializer_list<ColumnRow> rows)
+// The archive's export columns, in their order.
+SheetFormat makeFormat(SheetKind kind, const archives::ArchiveDefinition& archive, const char* fileName,
+                       const char* worksheet)
 {
+    const RecordLayout& layout = archive.layout();
     SheetFormat f{kind, &layout, QString::fromUtf8(fileName), QString::fromUtf8(worksheet), {}};
-    for (const ColumnRow& r : rows) {
-        const int field = layout.indexOf(QString::fromLatin1(r.control));
-        Q_ASSERT(field >= 0);
-        f.columns.append({QString::fromUtf8(r.gridHeader), r.gridWidth, r.readOnly,
-                          QString::fromUtf8(r.sheetHeader), r.sheetWidth, field});
+    for (const archives::FieldRow* r : archive.sheetRows()) {
+        const archives::ExportColumn& c = r->sheet;
+        f.columns.append({QString::fromUtf8(c.gridHeader), c.gridWidth, c.readOnly,
+                          QString::fromUtf8(c.sheetHeader ? c.sheetHeader : c.gridHeader), c.sheetWidth,
+                          layout.indexOf(r->name())});
     }
     return f;
 }
 
-constexpr bool RO = true;
-constexpr bool RW = false;
-
 const SheetFormat& registerFormat()
 {
     static const SheetFormat f =
-        makeFormat(SheetKind::Register, layouts::mailRegister(), "Protocollo.xls", "Protocollo Posta",
-                   {
-                       {"N. protocollo", 180, RW, "N. protocollo", 200, "txtNumero"},
-                       {"Tipologia posta", 250, RW, "Tipologia posta", 250, "optTipo"},
-                       {"Data registrazione", 150, RO, "Data registrazione", 200, "txtDataReg"},
-                       {"Ufficio", 250, RO, "Ufficio", 250, "txtUfficio"},
-                       {"Operatore", 250, RO, "Operatore", 250, "txtOperatore"},
-                       {"Categoria", 250, RO, "Categoria", 250, "txtCategoria"},
-                       {"Collocazione documento cartaceo", 300, RW, "Collocazione documento cartaceo", 300,
-                        "txtCollocazione"},
-                       {"Oggetto", 300, RW, "Oggetto", 300, "txtOggetto"},
-                       {"Data spedizione", 180, RW, "Data spedizione", 200, "txtDataSpe"},
-                       {"Data ricezione", 180, RW, "Data ricezione", 200, "txtDataRic"},
-                       {"Formato", 250, RW, "Formato", 250, "txtFormato"},
-                       {"N. pagine", 180, RW, "N. pagine", 200, "txtPagine"},
-                       {"Riferimenti", 300, RW, "Riferimenti", 300, "txtRiferimenti"},
-                       {"Note", 350, RW, "Note", 300, "txtNote"},
-                       {"Mittente", 250, RW, "Mittente", 250, "txtMittente"},
-                       {"Recapito mittente", 250, RW, "Recapito mittente", 250, "txtRecapitoMit"},
-                       {"Destinatario", 250, RW, "Destinatario", 250, "txtDestinatario"},
-                       {"Recapito destinatario", 250, RW, "Recapito destinatario", 250, "txtRecapitoDes"},
-                   });
+        makeFormat(SheetKind::Register, archives::mailRegister(), "Protocollo.xls", "Protocollo Posta");
     return f;
 }
 
 const SheetFormat& deedsFormat()
 {
-    static const SheetFormat f = makeFormat(
-        SheetKind::Deeds, layouts::deeds(), "Atti.xls", "Atti e Scritture",
-        {
-            {"Atto o scrittura", 300, RO, "Atto o scrittura", 300, "txtAtto"},
-            {"Tipologia", 250, RO, "Tipologia", 250, "txtTipologia"},
-            {"Luogo stipula", 250, RO, "Luogo stipula", 250, "txtLuogo"},
-            {"Data stipula", 180, RO, "Data stipula", 200, "txtDataSti"},
-            {"Ufficio territoriale", 250, RW, "Ufficio territoriale", 250, "txtUfficio"},
-            {"Data registrazione", 180, RW, "Data registrazione", 200, "txtDataReg"},
-            {"Codice identificativo", 250, RO, "Codice identificativo", 250, "txtCodice"},
-            {"Durata", 200, RO, "Durata", 200, "txtDurata"},
-            {"Data scadenza", 180, RO, "Data scadenza", 200, "txtDataSca"},
-            {"Oggetto", 350, RO, "Oggetto", 400, "txtOggetto"},
-            {"Primo firmatario", 250, RO, "Primo firmatario", 250, "txtPrimo"},
-            {"Data nascita", 180, RW, "Data nascita", 200, "txtDataNasc01"},
-            {"Luogo nascita", 250, RW, "Luogo nascita", 250, "txtLuogoNasc01"},
-            {"Codice fiscale", 200, RO, "Codice fiscale", 200, "txtCodFisc01"},
-            {"Secondo firmatario", 250, RW, "Secondo firmatario", 250, "txtSecondo"},
-            {"Data nascita", 180, RO, "Data nascita", 200, "txtDataNasc02"},
-            {"Luogo nascita", 250, RO, "Luogo nascita", 250, "txtLuogoNasc02"},
-            {"Codice fiscale", 200, RO, "Codice fiscale", 200, "txtCodFisc02"},
-            {"Altri soggetti interessati", 350, RW, "Altri soggetti interessati", 400, "txtSoggetti"},
-            {"Importo", 200, RW, "Importo", 200, "txtImporto"},
-            {"Cauzione", 200, RW, "Cauzione", 200, "txtCauzione"},
-            {"Modalità di pagamento", 250, RW, "Modalità di pagamento", 250, "txtModalita"},
-            {"N. pagine", 180, RW, "Pagine", 200, "txtPagine"},
-            {"Allegati", 300, RW, "Allegati", 300, "txtAllegati"},
-            {"Note", 300, RW, "Note", 300, "txtNote"},
-        });
+    static const SheetFormat f =
+        makeFormat(SheetKind::Deeds, archives::deeds(), "Atti.xls", "Atti e Scritture");
     return f;
 }
 
 const SheetFormat& documentsFormat()
 {
-    static const SheetFormat f = makeFormat(
-        SheetKind::Documents, layouts::documents(), "Altri_Documenti.xls", "Altri Documenti",
-        {
-            {"Documento", 300, RO, "Documento", 300, "txtDocumento"},
-            {"Protocollo n.", 160, RO, "Protocollo n.", 200, "txtProtocollo"},
-            {"Produttore", 250, RO, "Produttore", 250, "txtProduttore"},
-            {"Indirizzo produttore", 300, RO, "Indirizzo produttore", 250, "txtIndirizzoPro"},
-            {"Data produzione", 180, RW, "Data produzione", 200, "txtDataPro"},
-            {"Destinatario", 250, RW, "Destinatario", 250, "txtDestinatario"},
-            {"Indirizzo destinatario", 300, RO, "Indirizzo destinatario", 250, "txtIndirizzoDes"},
-            {"Data ricezione", 180, RO, "Data ricezione", 200, "txtDataDes"},
-            {"Oggetto", 350, RO, "Oggetto", 400, "txtOggetto"},
-            {"Tipo documento", 250, RO, "Tipo documento", 250, "txtTipo"},
-            {"Classificazione", 250, RW, "Classificazione", 250, "txtClassificazione"},
-            {"Fascicolo contenitore", 250, RW, "Fascicolo contenitore", 300, "txtFascicolo"},
-            {"Formato", 200, RO, "Formato", 250, "txtFormato"},
-            {"N. pagine", 180, RO, "N. pagine", 200, "txtPagine"},
-            {"Allegati", 300, RW, "Allegati", 300, "txtAllegati"},
-            {"Riferimenti", 300, RO, "Riferimenti", 300, "txtRiferimenti"},
-            {"Livello di riservatezza", 250, RO, "Livello di riservatezza", 250, "txtLivello"},
-            {"Software di produzione", 250, RO, "Software di produzione", 250, "txtSoftware"},
-            {"Luogo conservazione", 250, RW, "Luogo conservazione", 250, "txtLuogo"},
-            {"Soggetti citati nel documento", 300, RW, "Soggetti citati nel documento", 400, "txtSoggetti"},
-            {"Note", 300, RW, "Note", 400, "txtNote"},
-            {"Da completare", 120, RW, "Da completare", 120, "chkDaCompletare"},
-        });
+    static const SheetFormat f =
+        makeFormat(SheetKind::Documents, archives::documents(), "Altri_Documenti.xls", "Altri Documenti");
     return f;
 }
 

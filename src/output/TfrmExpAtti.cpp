@@ -1,7 +1,7 @@
 #include "TfrmExpAtti.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "shell/GuideTopics.h"
-#include "storage/RecordLayout.h"
 
 #include <utility>
 

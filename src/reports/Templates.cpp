@@ -1,5 +1,7 @@
 #include "Templates.h"
 
+#include "archives/ArchiveDefinition.h"
+
 namespace report {
 
 namespace {
@@ -9,10 +11,13 @@ QString s(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-// Labels too long for the usual width get a little more room.
-CardRow row(const char* label, const char* memo, double labelWidth = 37.8)
+// The archive's print rows, in their order; each memo bears its field's control name.
+QList<CardRow> rowsOf(const archives::ArchiveDefinition& archive)
 {
-    return {s(label), s(memo), labelWidth};
+    QList<CardRow> rows;
+    for (const archives::FieldRow* r : archive.printRows())
+        rows.append({s(r->print.label), r->name(), r->print.labelWidth});
+    return rows;
 }
 
 const QColor kLightSteelBlue(0xB0, 0xC4, 0xDE);
@@ -45,90 +50,22 @@ QRectF mmRect(double x, double y, double width, double height)
 
 const CardSheet& registerSheet()
 {
-    static const CardSheet sheet{s("Scheda Protocollo"),
-                                 s("SCHEDA PROTOCOLLO DOCUMENTO"),
-                                 {
-                                     row("Protocollo n.", "txtNumero"),
-                                     row("Data registrazione:", "txtDataReg"),
-                                     row("Ufficio:", "txtUfficio"),
-                                     row("Operatore:", "txtOperatore"),
-                                     row("Categoria:", "txtCategoria"),
-                                     row("Collocazione cartaceo:", "txtCollocazione", 38.5),
-                                     row("Oggetto:", "txtOggetto"),
-                                     row("Data spedizione:", "txtDataSpe"),
-                                     row("Data ricezione:", "txtDataRic"),
-                                     row("Formato:", "txtFormato"),
-                                     row("Riferimenti:", "txtRiferimenti"),
-                                     row("Mittente:", "txtMittente"),
-                                     row("Recapito mittente:", "txtRecapitoMit"),
-                                     row("Destinatario:", "txtDestinatario"),
-                                     row("Recapito destinatario:", "txtRecapitoDes", 38.5),
-                                     row("Note:", "txtNote"),
-                                 }};
+    static const CardSheet sheet{s("Scheda Protocollo"), s("SCHEDA PROTOCOLLO DOCUMENTO"),
+                                 rowsOf(archives::mailRegister())};
     return sheet;
 }
 
 const CardSheet& deedsSheet()
 {
-    static const CardSheet sheet{s("Scheda Atto"),
-                                 s("SCHEDA RIASSUNTIVA DELL'ATTO O SCRITTURA"),
-                                 {
-                                     row("Atto o scrittura:", "txtAtto"),
-                                     row("Tipologia:", "txtTipologia"),
-                                     row("Luogo stipula:", "txtLuogo"),
-                                     row("Data stipula:", "txtDataSti"),
-                                     row("Ufficio territoriale:", "txtUfficio"),
-                                     row("Data registrazione:", "txtDataReg"),
-                                     row("Codice identificativo:", "txtCodice", 38.5),
-                                     row("Durata:", "txtDurata"),
-                                     row("Data scadenza:", "txtDataSca"),
-                                     row("Oggetto:", "txtOggetto"),
-                                     row("Primo firmatario:", "txtPrimo"),
-                                     row("Data di nascita:", "txtDataNasc01"),
-                                     row("Luogo di nascita:", "txtLuogoNasc01"),
-                                     row("Codice fiscale:", "txtCodFisc01"),
-                                     row("Secondo firmatario:", "txtSecondo"),
-                                     row("Data di nascita:", "txtDataNasc02"),
-                                     row("Luogo di nascita:", "txtLuogoNasc02"),
-                                     row("Codice fiscale:", "txtCodFisc02"),
-                                     row("Altri soggetti interessati:", "txtSoggetti", 39.5),
-                                     row("Importo:", "txtImporto"),
-                                     row("Cauzione:", "txtCauzione"),
-                                     row("Modalità di pagamento:", "txtModalita", 38.5),
-                                     row("N. pagine:", "txtPagine"),
-                                     row("Allegati:", "txtAllegati"),
-                                     row("Note:", "txtNote"),
-                                 }};
+    static const CardSheet sheet{s("Scheda Atto"), s("SCHEDA RIASSUNTIVA DELL'ATTO O SCRITTURA"),
+                                 rowsOf(archives::deeds())};
     return sheet;
 }
 
 const CardSheet& documentsSheet()
 {
-    static const CardSheet sheet{s("Scheda Documento"),
-                                 s("SCHEDA RIASSUNTIVA DEL DOCUMENTO"),
-                                 {
-                                     row("Documento:", "txtDocumento"),
-                                     row("Protocollo n.", "txtProtocollo"),
-                                     row("Produttore:", "txtProduttore"),
-                                     row("Indirizzo produttore:", "txtIndirizzoPro"),
-                                     row("Data produzione:", "txtDataPro"),
-                                     row("Destinatario:", "txtDestinatario"),
-                                     row("Indirizzo destinatario:", "txtIndirizzoDes", 38.5),
-                                     row("Data ricezione:", "txtDataDes"),
-                                     row("Oggetto:", "txtOggetto"),
-                                     row("Tipo documento:", "txtTipo"),
-                                     row("Classificazione:", "txtClassificazione"),
-                                     row("Fascicolo contenitore:", "txtFascicolo", 38.5),
-                                     row("Formato:", "txtFormato"),
-                                     row("N. pagine:", "txtPagine"),
-                                     row("Allegati:", "txtAllegati"),
-                                     row("Riferimenti:", "txtRiferimenti"),
-                                     row("Livello di riservatezza:", "txtLivello", 39.5),
-                                     row("Software di produzione:", "txtSoftware", 39.5),
-                                     row("Luogo conservazione:", "txtLuogo"),
-                                     row("Soggetti citati:", "txtSoggetti"),
-                                     row("Note:", "txtNote"),
-                                 }};
+    static const CardSheet sheet{s("Scheda Documento"), s("SCHEDA RIASSUNTIVA DEL DOCUMENTO"),
+                                 rowsOf(archives::documents())};
     return sheet;
 }
 

@@ -44,14 +44,16 @@ QByteArray LineFormat::build(const char* record) const
 namespace lines {
 namespace {
 
-LinePiece lit(const char* text)
+// The archive's line columns, in their order, each after its literal.
+LineFormat lineOf(const archives::ArchiveDefinition& archive)
 {
-    return LinePiece{text, -1, 0};
-}
-
-LinePiece col(const RecordLayout& layout, const char* control, int width)
-{
-    return LinePiece{nullptr, layout.indexOf(QString::fromLatin1(control)), width};
+    const RecordLayout& layout = archive.layout();
+    QVector<LinePiece> pieces;
+    for (const archives::FieldRow* r : archive.lineRows()) {
+        if (*r->line.before) pieces.append(LinePiece{r->line.before, -1, 0});
+        pieces.append(LinePiece{nullptr, layout.indexOf(r->name()), r->line.width});
+    }
+    return LineFormat(layout, pieces);
 }
 
 // Sort weight of each byte: its UTF-16 code, a to z turned into A to Z.
@@ -78,35 +80,19 @@ inline unsigned char fold(unsigned char c)
 
 const LineFormat& registerLine()
 {
-    static const LineFormat format = [] {
-        const RecordLayout& l = layouts::mailRegister();
-        return LineFormat(l, {lit("Prot. n. "), col(l, "txtNumero", 14), lit("  Data: "),
-                              col(l, "txtDataReg", 10), lit("  Posta: "), col(l, "optTipo", 10), lit("  "),
-                              col(l, "txtOggetto", 35), lit("  Da: "), col(l, "txtMittente", 24),
-                              lit("  A: "), col(l, "txtDestinatario", 0)});
-    }();
+    static const LineFormat format = lineOf(archives::mailRegister());
     return format;
 }
 
 const LineFormat& deedsLine()
 {
-    static const LineFormat format = [] {
-        const RecordLayout& l = layouts::deeds();
-        return LineFormat(l, {col(l, "txtAtto", 40), lit("  Data: "), col(l, "txtDataSti", 10),
-                              lit("  Firma 1: "), col(l, "txtPrimo", 28), lit("  Firma 2: "),
-                              col(l, "txtSecondo", 28), lit("  Scad. "), col(l, "txtDataSca", 0)});
-    }();
+    static const LineFormat format = lineOf(archives::deeds());
     return format;
 }
 
 const LineFormat& documentsLine()
 {
-    static const LineFormat format = [] {
-        const RecordLayout& l = layouts::documents();
-        return LineFormat(l, {col(l, "txtDocumento", 40), lit("  Data: "), col(l, "txtDataPro", 10),
-                              lit("  Da: "), col(l, "txtProduttore", 30), lit("  A: "),
-                              col(l, "txtDestinatario", 30), lit("  Prot. n. "), col(l, "txtProtocollo", 0)});
-    }();
+    static const LineFormat format = lineOf(archives::documents());
     return format;
 }
 

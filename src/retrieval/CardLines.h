@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/RecordLayout.h"
+#include "archives/ArchiveDefinition.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,6 +2,8 @@
 
 #include "CardListModel.h"
 #include "CardSearch.h"
+#include "shell/Messages.h"
+#include "shell/Services.h"
 #include "storage/ArchiveFile.h"
 #include "storage/StorageError.h"
 
@@ -14,7 +16,7 @@
 PendingListScreen::PendingListScreen(AppContext& ctx, QWidget* owner, const QString& objectName,
                                      const QString& caption, ListScreenSetup listSetup,
                                      const QString& flagControl)
-    : CardListScreen(ctx, owner, objectName, caption, std::move(listSetup))
+    : CardListScreen(ctx, owner, objectName, caption, std::move(listSetup)), m_flagControl(flagControl)
 {
     setTabOrder(txtTrova, lstRecords);
     setTabOrder(lstRecords, btnStampa);
@@ -24,11 +26,15 @@ PendingListScreen::PendingListScreen(AppContext& ctx, QWidget* owner, const QStr
 
     setup().lastKey->clear();
     txtTrova->clear();
-    // Filled at creation, so every start reads the whole archive and leaves
-    // it in the program folder, empty when it was missing.
+    txtTrova->setFocus(Qt::OtherFocusReason);
+}
+
+void PendingListScreen::readPendingCards()
+{
     const LineFormat& format = *setup().format;
-    const PendingFilter pending(format.layout(), flagControl);
+    const PendingFilter pending(format.layout(), m_flagControl);
     std::vector<ListEntry> entries;
+    bool complete = true;
     try {
         ArchiveFile file;
         file.open(setup().archivePath(), format.layout().recordSize());
@@ -36,14 +42,20 @@ PendingListScreen::PendingListScreen(AppContext& ctx, QWidget* owner, const QStr
             file, format, [&pending](const char* r) { return pending.accepts(r); }, entries);
         file.close();
     } catch (const StorageError&) {
-        // The list opens with the cards found so far.
+        complete = false;
     }
+    // The cards found so far are listed, and the list says it is not whole:
+    // an archive that cannot be read must not look like one with nothing
+    // pending.
     setEntries(std::move(entries));
-    txtTrova->setFocus(Qt::OtherFocusReason);
+    if (!complete) context().messages->plain(this, messages::kAccessFailure);
 }
 
 void PendingListScreen::formShow()
 {
+    // Read when shown, not when made: start-up makes one of each list and
+    // must not wait on a large archive.
+    readPendingCards();
     txtTrova->setFocus(Qt::OtherFocusReason);
 }
 

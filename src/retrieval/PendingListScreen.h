@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // A list of the cards of an archive that still await an action, those whose
-// flag field holds "Sì". The list is read while the screen is created.
+// flag field holds "Sì". The list is read each time the screen is shown.
 class PendingListScreen : public CardListScreen {
     Q_OBJECT
 public:
@@ -19,4 +19,9 @@ protected:
                       ListScreenSetup setup, const QString& flagControl);
 
     void formShow() override;
+
+private:
+    void readPendingCards();
+
+    QString m_flagControl;
 };

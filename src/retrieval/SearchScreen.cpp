@@ -46,6 +46,14 @@ void paint(QLabel* label, QColor colour)
 
 } // namespace
 
+QVector<FilterSpec> filtersOf(const archives::ArchiveDefinition& archive)
+{
+    QVector<FilterSpec> filters;
+    for (const archives::FieldRow* r : archive.filterRows())
+        filters.append({r->filter.edit ? r->filter.edit : r->control, r->filter.caption, r->control});
+    return filters;
+}
+
 SearchScreen::SearchScreen(AppContext& ctx, QWidget* owner, const QString& objectName, const QString& caption,
                            SearchSetup setup)
     : CardListScreen(ctx, owner, objectName, caption, setup.list), m_search(std::move(setup))

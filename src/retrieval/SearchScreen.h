@@ -11,6 +11,9 @@ struct FilterSpec {
     const char* field;   // the card field it is matched against
 };
 
+// The search filters of an archive, in their order.
+QVector<FilterSpec> filtersOf(const archives::ArchiveDefinition& archive);
+
 struct SearchSetup {
     ListScreenSetup list;
     QString callerTag;           // the tag the opener writes into lblMemory

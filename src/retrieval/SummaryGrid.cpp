@@ -1,9 +1,9 @@
 #include "SummaryGrid.h"
 
 #include "SummaryDate.h"
+#include "archives/ArchiveDefinition.h"
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
-#include "storage/RecordLayout.h"
 #include "storage/StorageError.h"
 #include "storage/Win1252.h"
 
@@ -138,6 +138,7 @@ bool SummaryGridModel::listPeriod(const QString& path, QDate start, QDate end, i
     const int dateWidth = layout.field(layout.indexOf(QStringLiteral("txtDataReg"))).width;
     int left = 0;
     ArchiveFile file;
+    m_readFailed = false;
     try {
         file.open(path, layout.recordSize());
         if (file.count() == 0) {
@@ -145,6 +146,7 @@ bool SummaryGridModel::listPeriod(const QString& path, QDate start, QDate end, i
             return false;
         }
     } catch (const StorageError&) {
+        m_readFailed = true;
         return false;
     }
 
@@ -167,6 +169,7 @@ bool SummaryGridModel::listPeriod(const QString& path, QDate start, QDate end, i
         file.close();
     } catch (const StorageError&) {
         // The rows read so far stay.
+        m_readFailed = true;
     }
     endResetModel();
     if (skipped) *skipped = left;

@@ -49,6 +49,9 @@ public:
     // not a date is left out; a file that fails half-way keeps the rows read
     // before. `skipped` counts the cards left out for their date.
     bool listPeriod(const QString& path, QDate start, QDate end, int currentYear, int* skipped = nullptr);
+    // Whether the last listing met a file that could not be opened or read:
+    // the grid then does not show the whole period.
+    bool readFailed() const { return m_readFailed; }
 
 private:
     void appendCard(const char* record);
@@ -56,4 +59,5 @@ private:
     std::vector<QByteArray> m_rows; // empty for a designed empty row
     QHash<std::uint64_t, QString> m_edits;
     bool m_designed = true;
+    bool m_readFailed = false;
 };

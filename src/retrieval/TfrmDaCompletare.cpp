@@ -22,6 +22,6 @@ ListScreenSetup documentsPending(AppContext& ctx)
 TfrmDaCompletare::TfrmDaCompletare(AppContext& ctx, QWidget* owner)
     : PendingListScreen(ctx, owner, QStringLiteral("frmDaCompletare"),
                         QStringLiteral(" Riepilogo documenti da completare"), documentsPending(ctx),
-                        QStringLiteral("chkDaCompletare"))
+                        archives::documents().flagControl())
 {
 }

@@ -22,6 +22,6 @@ ListScreenSetup deedsPending(AppContext& ctx)
 TfrmDaRegistrare::TfrmDaRegistrare(AppContext& ctx, QWidget* owner)
     : PendingListScreen(ctx, owner, QStringLiteral("frmDaRegistrare"),
                         QStringLiteral(" Riepilogo atti e scritture da registrare"), deedsPending(ctx),
-                        QStringLiteral("chkDaRegistrare"))
+                        archives::deeds().flagControl())
 {
 }

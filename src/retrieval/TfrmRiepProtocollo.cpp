@@ -4,6 +4,7 @@
 #include "SummaryGrid.h"
 #include "output/SpreadsheetExport.h"
 #include "shell/GuideTopics.h"
+#include "shell/Messages.h"
 #include "shell/ScreenConventions.h"
 #include "shell/TfrmGuida.h"
 #include "shell/Widgets.h"
@@ -210,10 +211,16 @@ void TfrmRiepProtocollo::cmdTrovaClick()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_grid->listPeriod(m_registerFile, *first, *last, year);
     QGuiApplication::restoreOverrideCursor();
+    // A register that cannot be read must not pass for a period without mail.
+    if (m_grid->readFailed()) messages.plain(this, messages::kAccessFailure);
 }
 
 void TfrmRiepProtocollo::cmdEsportaClick()
 {
+    if (m_grid->readFailed()) {
+        context().messages->plain(this, messages::kAccessFailure);
+        return;
+    }
     exportGrid(context(), this, SheetKind::Register, QStringLiteral("Protocollo Documenti"), *m_grid);
 }
 

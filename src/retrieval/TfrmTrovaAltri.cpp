@@ -15,18 +15,7 @@ SearchSetup documentsSearch(AppContext& ctx)
     s.list.lastKey = &TfrmTrovaAltri::lastKey;
     s.list.archivePath = [&ctx] { return ctx.programFile(layouts::kDocumentsFile); };
     s.callerTag = QStringLiteral("altri");
-    s.filters = {
-        {"txtDocumento", "Documento:", "txtDocumento"},
-        {"txtProtocollo", "Protocollo n.", "txtProtocollo"},
-        {"txtProduttore", "Produttore:", "txtProduttore"},
-        {"txtDataPro", "Data produzione (gg/mm/aaaa):", "txtDataPro"},
-        {"txtDestinatario", "Destinatario:", "txtDestinatario"},
-        {"txtOggetto", "Oggetto:", "txtOggetto"},
-        {"txtTipo", "Tipo documento:", "txtTipo"},
-        {"txtClassificazione", "Classificazione:", "txtClassificazione"},
-        {"txtRiferimenti", "Riferimenti:", "txtRiferimenti"},
-        {"txtNote", "Note:", "txtNote"},
-    };
+    s.filters = filtersOf(archives::documents());
     return s;
 }
 

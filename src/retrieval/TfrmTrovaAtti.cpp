@@ -15,18 +15,7 @@ SearchSetup deedsSearch(AppContext& ctx)
     s.list.lastKey = &TfrmTrovaAtti::lastKey;
     s.list.archivePath = [&ctx] { return ctx.programFile(layouts::kDeedsFile); };
     s.callerTag = QStringLiteral("atti");
-    s.filters = {
-        {"txtAtto", "Atto o scrittura:", "txtAtto"},
-        {"txtDataSti", "Data stipula (gg/mm/aaaa):", "txtDataSti"},
-        {"txtTipologia", "Tipologia:", "txtTipologia"},
-        {"txtCodice", "Codice identificativo:", "txtCodice"},
-        {"txtPrimo", "Primo firmatario:", "txtPrimo"},
-        {"txtCodFisc01", "Codice fiscale primo firmatario:", "txtCodFisc01"},
-        {"txtSecondo", "Secondo firmatario:", "txtSecondo"},
-        {"txtCodFisc02", "Codice fiscale secondo firmatario:", "txtCodFisc02"},
-        {"txtOggetto", "Oggetto:", "txtOggetto"},
-        {"txtNote", "Note:", "txtNote"},
-    };
+    s.filters = filtersOf(archives::deeds());
     return s;
 }
 

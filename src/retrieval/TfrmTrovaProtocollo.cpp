@@ -16,18 +16,7 @@ SearchSetup registerSearch(QString registerFile)
     // The year's register that the register screen has open.
     s.list.archivePath = [registerFile = std::move(registerFile)] { return registerFile; };
     s.callerTag = QStringLiteral("protocollo");
-    s.filters = {
-        {"txtNumero", "N. protocollo:", "txtNumero"},
-        {"txtTipologia", "Tipologia posta (in entrata, in uscita, interna):", "optTipo"},
-        {"txtDataReg", "Data registrazione (gg/mm/aaaa):", "txtDataReg"},
-        {"txtOperatore", "Operatore:", "txtOperatore"},
-        {"txtCategoria", "Categoria:", "txtCategoria"},
-        {"txtOggetto", "Oggetto:", "txtOggetto"},
-        {"txtMittente", "Mittente:", "txtMittente"},
-        {"txtDestinatario", "Destinatario:", "txtDestinatario"},
-        {"txtRiferimenti", "Riferimenti:", "txtRiferimenti"},
-        {"txtNote", "Note:", "txtNote"},
-    };
+    s.filters = filtersOf(archives::mailRegister());
     return s;
 }
 

@@ -39,6 +39,14 @@ qint64 positionNumber(const QString& text)
 
 } // namespace
 
+QList<MandatoryField> mandatoryOf(const archives::ArchiveDefinition& archive)
+{
+    QList<MandatoryField> fields;
+    for (const archives::FieldRow* r : archive.mandatoryRows())
+        fields.append({r->controls(), archives::kMandatoryStart + QString::fromUtf8(r->mandatory.missing)});
+    return fields;
+}
+
 RecordScreen::RecordScreen(AppContext& ctx, const QString& objectName, const QString& caption,
                            RecordScreenSetup setup)
     : FullScreen(ctx, objectName, caption), m_setup(std::move(setup)), m_buffer(*m_setup.layout),
@@ -287,7 +295,8 @@ void RecordScreen::finishControls()
     m_binding = std::make_unique<RecordBinding>(layout(), this);
     m_missing = m_binding->missingControls();
     m_conventions = new ScreenConventions(this, conventions::tableFor(m_setup.screenClass), panInfo);
-    m_missing += m_conventions->install();
+    m_conventions->install();
+    m_missing += m_conventions->missingControls();
     // The calendar of the date fields: a new one, owned by the screen, for
     // each opening; the field shows the date it hands back.
     m_conventions->setCalendarOpener([this](const QString& tag) -> std::optional<QDate> {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CardSave.h"
+#include "archives/ArchiveDefinition.h"
 #include "shell/WindowKinds.h"
-#include "storage/RecordLayout.h"
 
 #include <QHash>
 #include <QList>
@@ -29,6 +29,9 @@ struct MandatoryField {
     QStringList controls;
     QString message;
 };
+
+// The mandatory fields of an archive, in the order Save checks them.
+QList<MandatoryField> mandatoryOf(const archives::ArchiveDefinition& archive);
 
 class CardListScreen;
 class RecordScreen;

@@ -15,15 +15,10 @@ namespace {
 
 RecordScreenSetup documentsSetup()
 {
-    const QString start = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ");
     RecordScreenSetup s;
     s.screenClass = QStringLiteral("TfrmAltri");
     s.layout = &layouts::documents();
-    s.mandatory = {
-        {{QStringLiteral("txtDocumento")}, start + QStringLiteral("il nome del documento.")},
-        {{QStringLiteral("txtProduttore")}, start + QStringLiteral("il nome del produttore del documento.")},
-        {{QStringLiteral("txtDataPro")}, start + QStringLiteral("la data di produzione del documento.")},
-    };
+    s.mandatory = mandatoryOf(archives::documents());
     s.firstField = QStringLiteral("txtDocumento");
     s.clearControl = QStringLiteral("btnCancella");
     s.callerTag = QStringLiteral("altri");

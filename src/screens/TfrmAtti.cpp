@@ -21,16 +21,10 @@ namespace {
 
 RecordScreenSetup deedsSetup()
 {
-    const QString start = QStringLiteral("Attenzione: per salvare la scheda è necessario indicare ");
     RecordScreenSetup s;
     s.screenClass = QStringLiteral("TfrmAtti");
     s.layout = &layouts::deeds();
-    s.mandatory = {
-        {{QStringLiteral("txtAtto")}, start + QStringLiteral("il nome dell'atto o scrittura.")},
-        {{QStringLiteral("txtDataSti")}, start + QStringLiteral("la data di stipula dell'atto o scrittura.")},
-        {{QStringLiteral("txtPrimo")},
-         start + QStringLiteral("il nome del primo firmatario dell'atto o scrittura.")},
-    };
+    s.mandatory = mandatoryOf(archives::deeds());
     s.firstField = QStringLiteral("txtAtto");
     s.clearControl = QStringLiteral("btnCancella");
     s.callerTag = QStringLiteral("atti");

@@ -1,14 +1,14 @@
 #include "TfrmMenuProtocollo.h"
 
 #include "Numbering.h"
+#include "archives/ArchiveDefinition.h"
 #include "screens/TfrmProtocollo.h"
-#include "shell/ScreenConventions.h"
 #include "shell/GuideTopics.h"
+#include "shell/ScreenConventions.h"
 #include "shell/Screens.h"
 #include "shell/TfrmGuida.h"
 #include "shell/Widgets.h"
 #include "storage/FieldCodec.h"
-#include "storage/RecordLayout.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 TfrmNumerazione::TfrmNumerazione(AppContext& ctx, QWidget* owner)
     : Dialog(ctx, owner, QStringLiteral("frmNumerazione"), QStringLiteral(" Impostazione inizio numerazione"),
              QSize(420, 373))
@@ -31,7 +33,7 @@ TfrmNumerazione::TfrmNumerazione(AppContext& ctx, QWidget* owner)
 
     txtInizio = new QLineEdit(QStringLiteral("1"), grpNumerazione);
     txtInizio->setObjectName(QStringLiteral("txtInizio"));
-    txtInizio->setMaxLength(5);
+    txtInizio->setMaxLength(kTypedDigits);
     txtInizio->setAlignment(Qt::AlignCenter);
     txtInizio->setFont(makeFont(QStringLiteral("Verdana"), 12, true));
     txtInizio->setGeometry(60, 40, 140, 26);
@@ -78,6 +80,10 @@ void TfrmNumerazione::formShow()
 {
     if (forRegister()) {
         const numbering::Values values = numbering::read(context().folder->path());
+        // The five-character limit is for typing: a longer stored number
+        // (written by hand) is shown and kept whole, never cut to its first
+        // five digits, which would give numbers already given.
+        txtInizio->setMaxLength(std::max<int>(kTypedDigits, values.first.size()));
         txtInizio->setText(values.first);
         chkTipo->setChecked(numbering::yearSuffixOn(values.yearSuffix));
     }

@@ -37,5 +37,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // How many digits the user may type.
+    static constexpr int kTypedDigits = 5;
+
     bool forRegister() const;
 };

@@ -26,24 +26,7 @@ RecordScreenSetup registerSetup()
     RecordScreenSetup s;
     s.screenClass = QStringLiteral("TfrmProtocollo");
     s.layout = &layouts::mailRegister();
-    s.mandatory = {
-        {{QStringLiteral("txtNumero")},
-         QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il numero di protocollo del "
-                        "documento.")},
-        {{QStringLiteral("txtDataReg")},
-         QStringLiteral(
-             "Attenzione: per salvare la scheda è necessario indicare la data di registrazione del "
-             "documento.")},
-        {{QStringLiteral("txtCategoria")},
-         QStringLiteral(
-             "Attenzione: per salvare la scheda è necessario indicare la categoria del documento.")},
-        {{QStringLiteral("txtOggetto")},
-         QStringLiteral("Attenzione: per salvare la scheda è necessario indicare l'oggetto del documento.")},
-        {{QStringLiteral("optEntrata"), QStringLiteral("optUscita"), QStringLiteral("optInterna")},
-         QStringLiteral(
-             "Attenzione: per salvare la scheda è necessario indicare la tipologia di posta (in entrata, "
-             "in uscita o interna).")},
-    };
+    s.mandatory = mandatoryOf(archives::mailRegister());
     s.keptOnClear = {QStringLiteral("txtUfficio"), QStringLiteral("txtOperatore")};
     s.firstField = QStringLiteral("txtNumero");
     s.clearControl = QStringLiteral("imgCancella01");

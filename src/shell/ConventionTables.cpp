@@ -1,8 +1,12 @@
 #include "ConventionTables.h"
 
+#include "archives/ArchiveDefinition.h"
+
 #include <Qt>
 
 #include <QHash>
+
+#include <stdexcept>
 
 namespace vk {
 int fromQtKey(int qtKey)
@@ -82,6 +86,24 @@ QStringList searchChainCycle(QStringList fields)
     return fields;
 }
 
+// The parts of a record screen's table that its archive's fields make.
+void addFieldParts(ScreenTable& t, const archives::ArchiveDefinition& archive)
+{
+    for (const auto& [control, tag] : archive.calendarFields())
+        t.calendarFields.append({control, tag});
+    t.highlighted = archive.highlighted();
+    t.enterChains = archive.enterChains();
+}
+
+// A search screen's filters, highlighted, with Enter going round them.
+void addFilterParts(ScreenTable& t, const archives::ArchiveDefinition& archive)
+{
+    t.highlight = Highlight::Halo;
+    for (const archives::FieldRow* r : archive.filterRows())
+        t.highlighted.append(archives::ArchiveDefinition::filterEdit(*r));
+    t.enterChains = {searchChainCycle(t.highlighted), {s("txtTrova"), s("btnTrova")}};
+}
+
 QHash<QString, ScreenTable> buildTables()
 {
     QHash<QString, ScreenTable> t;
@@ -91,7 +113,7 @@ QHash<QString, ScreenTable> buildTables()
         ScreenTable p;
         p.screen = s("TfrmProtocollo");
         p.idleText = recordIdle;
-        p.calendarFields = {{s("txtDataReg"), s("datareg")}};
+        addFieldParts(p, archives::mailRegister());
         p.hints = recordHints(true);
         p.hints.append({s("cmdRiepilogo"),
                         s("Visualizza il riepilogo dei documenti protocollati in un intervallo di tempo.")});
@@ -103,77 +125,38 @@ QHash<QString, ScreenTable> buildTables()
                                  s("bkgSez02"), s("bkgSez03"), s("bkgSez04"), s("sfoSez01"), s("sfoSez02"),
                                  s("sfoSez03"), s("sfoSez04"), s("shpSez05"), s("icoCopia")};
         p.highlight = Highlight::Halo;
-        p.highlighted = QStringList{s("txtNumero"), s("txtDataReg"), s("txtUfficio"), s("txtOperatore"),
-                                    s("txtCategoria"), s("txtCollocazione"), s("txtOggetto"), s("txtDataSpe"),
-                                    s("txtDataRic"), s("txtFormato"), s("txtPagine"), s("txtRiferimenti"),
-                                    s("txtNote"), s("txtMittente"), s("txtRecapitoMit"), s("txtDestinatario"),
-                                    s("txtRecapitoDes"), s("txtCopia")};
-        p.enterChains = {
-            {s("txtNumero"), s("txtDataReg")},
-            {s("txtUfficio"), s("txtOperatore"), s("txtCategoria"), s("txtCollocazione"), s("txtOggetto"),
-             s("txtDataSpe"), s("txtDataRic"), s("txtFormato"), s("txtPagine"), s("txtRiferimenti"), s("txtNote"),
-             s("txtMittente"), s("txtRecapitoMit"), s("txtDestinatario"), s("txtRecapitoDes"), s("txtCopia")}};
         t.insert(p.screen, p);
     }
     {
         ScreenTable a;
         a.screen = s("TfrmAtti");
         a.idleText = recordIdle;
-        a.calendarFields = {{s("txtDataSti"), s("datasti")},
-                            {s("txtDataReg"), s("datareg_atto")},
-                            {s("txtDataSca"), s("datasca_atto")}};
+        addFieldParts(a, archives::deeds());
         a.hints = recordHints(false);
         a.hints.append({s("cmdDaRegistrare"), s("Visualizza il riepilogo degli atti non ancora registrati.")});
         a.hints += calendarHints(a.calendarFields);
         a.hints.append({s("btnCodFisc01"), s("Controlla il codice fiscale.")});
         a.hints.append({s("btnCodFisc02"), s("Controlla il codice fiscale.")});
-        a.hints.append({s("chkDaRegistrare"),
-                        s("Spunta questa casella per indicare che l'atto non è stato ancora registrato.")});
+        a.hints += archives::deeds().fieldHints();
         a.blanking = QStringList{s("panContainer"), s("shpContainer"), s("shpEsci"), s("shpRiepiloghi"),
                                  s("shpRecord"), s("shpAnteprima"), s("shpStampa"), s("shpNuovo"), s("shpBody"),
                                  s("bkgCopia"), s("shpCopia"), s("icoCopia"), s("icoDaRegistrare")};
         a.highlight = Highlight::Tint;
-        a.highlighted = QStringList{
-            s("txtAtto"), s("txtTipologia"), s("txtLuogo"), s("txtDataSti"), s("txtUfficio"),
-            s("txtDataReg"), s("txtCodice"), s("txtDurata"), s("txtDataSca"), s("txtOggetto"),
-            s("txtPrimo"), s("txtDataNasc01"), s("txtLuogoNasc01"), s("txtCodFisc01"), s("txtSecondo"),
-            s("txtDataNasc02"), s("txtLuogoNasc02"), s("txtCodFisc02"), s("txtSoggetti"), s("txtImporto"),
-            s("txtCauzione"), s("txtModalita"), s("txtPagine"), s("txtAllegati"), s("txtNote")};
-        a.enterChains = {
-            {s("txtAtto"), s("txtTipologia"), s("txtLuogo"), s("txtDataSti")},
-            {s("txtUfficio"), s("txtDataReg")},
-            {s("txtCodice"), s("txtDurata"), s("txtDataSca")},
-            {s("txtOggetto"), s("txtPrimo"), s("txtDataNasc01"), s("txtLuogoNasc01"), s("txtCodFisc01"),
-             s("txtSecondo"), s("txtDataNasc02"), s("txtLuogoNasc02"), s("txtCodFisc02"), s("txtSoggetti"),
-             s("txtImporto"), s("txtCauzione"), s("txtModalita"), s("txtPagine"), s("txtAllegati"), s("txtNote"),
-             s("txtCopia")}};
         t.insert(a.screen, a);
     }
     {
         ScreenTable d;
         d.screen = s("TfrmAltri");
         d.idleText = recordIdle;
-        d.calendarFields = {{s("txtDataPro"), s("datapro")}, {s("txtDataDes"), s("datades")}};
+        addFieldParts(d, archives::documents());
         d.hints = recordHints(false);
         d.hints.append({s("cmdDaCompletare"), s("Visualizza il riepilogo dei documenti non ancora completati.")});
         d.hints += calendarHints(d.calendarFields);
-        d.hints.append({s("chkDaCompletare"),
-                        s("Spunta questa casella per indicare che il documento deve ancora essere completato.")});
+        d.hints += archives::documents().fieldHints();
         d.blanking = QStringList{s("panContainer"), s("shpContainer"), s("shpEsci"), s("shpRiepiloghi"),
                                  s("shpRecord"), s("shpAnteprima"), s("shpStampa"), s("shpNuovo"), s("shpBody"),
                                  s("bkgCopia"), s("shpCopia"), s("icoCopia"), s("icoDaCompletare")};
         d.highlight = Highlight::Tint;
-        d.highlighted = QStringList{
-            s("txtDocumento"), s("txtProtocollo"), s("txtProduttore"), s("txtIndirizzoPro"), s("txtDataPro"),
-            s("txtDestinatario"), s("txtIndirizzoDes"), s("txtDataDes"), s("txtOggetto"), s("txtTipo"),
-            s("txtClassificazione"), s("txtFascicolo"), s("txtFormato"), s("txtPagine"), s("txtAllegati"),
-            s("txtRiferimenti"), s("txtLivello"), s("txtSoftware"), s("txtLuogo"), s("txtSoggetti"), s("txtNote")};
-        d.enterChains = {
-            {s("txtDocumento"), s("txtProtocollo"), s("txtProduttore"), s("txtIndirizzoPro"), s("txtDataPro")},
-            {s("txtDestinatario"), s("txtIndirizzoDes"), s("txtDataDes")},
-            {s("txtOggetto"), s("txtTipo"), s("txtClassificazione"), s("txtFascicolo"), s("txtFormato"),
-             s("txtPagine"), s("txtAllegati"), s("txtRiferimenti"), s("txtLivello"), s("txtSoftware"),
-             s("txtLuogo"), s("txtSoggetti"), s("txtNote"), s("txtCopia")}};
         t.insert(d.screen, d);
     }
     for (const char* name : {"TfrmExpProtocollo", "TfrmExpAtti", "TfrmExpAltri"}) {
@@ -199,31 +182,19 @@ QHash<QString, ScreenTable> buildTables()
     {
         ScreenTable f;
         f.screen = s("TfrmTrovaProtocollo");
-        f.highlight = Highlight::Halo;
-        f.highlighted = QStringList{s("txtNumero"), s("txtTipologia"), s("txtDataReg"), s("txtOperatore"),
-                                    s("txtCategoria"), s("txtOggetto"), s("txtMittente"), s("txtDestinatario"),
-                                    s("txtRiferimenti"), s("txtNote")};
-        f.enterChains = {searchChainCycle(f.highlighted), {s("txtTrova"), s("btnTrova")}};
+        addFilterParts(f, archives::mailRegister());
         t.insert(f.screen, f);
     }
     {
         ScreenTable f;
         f.screen = s("TfrmTrovaAtti");
-        f.highlight = Highlight::Halo;
-        f.highlighted = QStringList{s("txtAtto"), s("txtDataSti"), s("txtTipologia"), s("txtCodice"),
-                                    s("txtPrimo"), s("txtCodFisc01"), s("txtSecondo"), s("txtCodFisc02"),
-                                    s("txtOggetto"), s("txtNote")};
-        f.enterChains = {searchChainCycle(f.highlighted), {s("txtTrova"), s("btnTrova")}};
+        addFilterParts(f, archives::deeds());
         t.insert(f.screen, f);
     }
     {
         ScreenTable f;
         f.screen = s("TfrmTrovaAltri");
-        f.highlight = Highlight::Halo;
-        f.highlighted = QStringList{s("txtDocumento"), s("txtProtocollo"), s("txtProduttore"), s("txtDataPro"),
-                                    s("txtDestinatario"), s("txtOggetto"), s("txtTipo"), s("txtClassificazione"),
-                                    s("txtRiferimenti"), s("txtNote")};
-        f.enterChains = {searchChainCycle(f.highlighted), {s("txtTrova"), s("btnTrova")}};
+        addFilterParts(f, archives::documents());
         t.insert(f.screen, f);
     }
     for (const char* name : {"TfrmDaRegistrare", "TfrmDaCompletare"}) {
@@ -279,14 +250,33 @@ QHash<QString, ScreenTable> buildTables()
     return t;
 }
 
+const QHash<QString, ScreenTable>& tables()
+{
+    static const QHash<QString, ScreenTable> all = buildTables();
+    return all;
+}
+
 } // namespace
 
 const ScreenTable& tableFor(const QString& screenClass)
 {
-    static const QHash<QString, ScreenTable> tables = buildTables();
+    const auto it = tables().constFind(screenClass);
+    if (it == tables().constEnd())
+        throw std::out_of_range("no convention table for screen class " + screenClass.toStdString());
+    return *it;
+}
+
+const ScreenTable& noTable()
+{
     static const ScreenTable empty;
-    const auto it = tables.constFind(screenClass);
-    return it == tables.constEnd() ? empty : *it;
+    return empty;
+}
+
+QStringList screensWithTables()
+{
+    QStringList names = tables().keys();
+    names.sort();
+    return names;
 }
 
 } // namespace conventions

@@ -29,8 +29,13 @@ struct ScreenTable {
     QStringList digitOnly;
 };
 
-// The table of a screen class; an empty table for a screen with none.
+// The table of a screen class. A name with no table is a mistake and throws
+// std::out_of_range; a screen that follows no table uses noTable().
 const ScreenTable& tableFor(const QString& screenClass);
+// The empty table, for a screen whose controls the rules leave alone.
+const ScreenTable& noTable();
+// The screen classes that have a table.
+QStringList screensWithTables();
 
 // The hint that every calendar date field shows.
 inline const QString kCalendarHint =

@@ -1,7 +1,10 @@
 #include "GuideBook.h"
 
+#include "storage/AtomicFile.h"
+#include "storage/StorageError.h"
+
 #include <QAbstractTextDocumentLayout>
-#include <QFile>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -352,9 +355,13 @@ bool Book::print()
 
 QString writeBook(const QString& path, const BookOptions& options)
 {
+    // Laid out in memory first: the PDF writer does not tell of a failed
+    // write, and a guide cut short must never take the place of a whole one.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     bool printed = false;
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&pdf);
         writer.setResolution(kDpi);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         writer.setTitle(QString::fromUtf8("Fascivo – Guida all'utilizzo del software"));
@@ -364,8 +371,12 @@ QString writeBook(const QString& path, const BookOptions& options)
         book.keepHeadingsWithText();
         printed = book.print();
     }
-    if (!printed || QFile(path).size() == 0)
-        return QStringLiteral("cannot write %1").arg(path);
+    if (!printed || pdf.data().isEmpty()) return QStringLiteral("cannot lay out %1").arg(path);
+    try {
+        AtomicFile::writeWhole(path, pdf.data());
+    } catch (const StorageError& e) {
+        return QString::fromStdString(e.what());
+    }
     return QString();
 }
 

@@ -54,17 +54,26 @@ void ScreenConventions::setStatus(const QString& text)
     m_panInfo->adjustSize();
 }
 
-QStringList ScreenConventions::install()
+void ScreenConventions::install()
 {
-    QStringList missing;
-    auto lookup = [&](const QString& name) {
+    for (QLineEdit* edit : m_window->findChildren<QLineEdit*>())
+        keepOnOneLine(edit);
+
+    auto lookup = [this](const QString& name) {
         QWidget* w = find(name);
-        if (!w)
-            missing.append(name);
+        if (!w && !m_missing.contains(name))
+            m_missing.append(name);
         return w;
     };
 
-    if (m_panInfo) {
+    if (!m_panInfo) {
+        // Without a status line the hints and surfaces do nothing, but their
+        // names must still be the screen's.
+        for (const auto& [name, hint] : m_table.hints)
+            lookup(name);
+        for (const QString& name : m_table.blanking)
+            lookup(name);
+    } else {
         for (const auto& [name, hint] : m_table.hints) {
             if (QWidget* w = lookup(name)) {
                 m_hints.insert(w, hint);
@@ -107,7 +116,7 @@ QStringList ScreenConventions::install()
     for (const QStringList& chain : m_table.enterChains) {
         for (int i = 0; i + 1 < chain.size(); ++i) {
             QWidget* from = lookup(chain[i]);
-            QWidget* to = find(chain[i + 1]);
+            QWidget* to = lookup(chain[i + 1]);
             if (from && to) {
                 m_enterTargets.insert(from, to);
                 from->installEventFilter(this);
@@ -134,7 +143,6 @@ QStringList ScreenConventions::install()
     }
 
     applyHandCursor(m_window);
-    return missing;
 }
 
 void ScreenConventions::installHalo(QWidget* edit)

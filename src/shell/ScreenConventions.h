@@ -33,8 +33,10 @@ public:
     void setCalendarOpener(CalendarOpener opener) { m_openCalendar = std::move(opener); }
 
     // Wires every control the table names; call once all controls exist.
-    // Returns the names the table gives that the screen does not have.
-    QStringList install();
+    void install();
+    // The names the table gives that the screen does not have: a table out of
+    // step with its screen, which the tests of every screen look for.
+    const QStringList& missingControls() const { return m_missing; }
 
     const conventions::ScreenTable& table() const { return m_table; }
 
@@ -51,6 +53,7 @@ private:
     const conventions::ScreenTable& m_table;
     QPointer<QLabel> m_panInfo;
     CalendarOpener m_openCalendar;
+    QStringList m_missing;
 
     QHash<QObject*, QString> m_hints;
     QHash<QObject*, bool> m_blanking;

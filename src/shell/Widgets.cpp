@@ -1,8 +1,9 @@
 #include "Widgets.h"
 
 #include <QAccessible>
-#include <QLinearGradient>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -231,4 +232,24 @@ QFont makeFont(const QString& family, int pointSize, bool bold)
     f.setPointSize(pointSize);
     f.setBold(bold);
     return f;
+}
+
+void keepOnOneLine(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        if (!text.contains(u'\r') && !text.contains(u'\n')) return;
+        const int cursor = edit->cursorPosition();
+        QString line;
+        line.reserve(text.size());
+        int lineCursor = 0;
+        bool inBreak = false;
+        for (int i = 0; i < text.size(); ++i) {
+            const bool breaking = text[i] == u'\r' || text[i] == u'\n';
+            if (!breaking || !inBreak) line.append(breaking ? QChar(u' ') : text[i]);
+            inBreak = breaking;
+            if (i < cursor) lineCursor = int(line.size());
+        }
+        edit->setText(line);
+        edit->setCursorPosition(lineCursor);
+    });
 }

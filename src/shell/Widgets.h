@@ -106,3 +106,8 @@ QFont makeFont(const QString& family, int pointSize, bool bold = false);
 // A caption label tied to its edit, so that assistive technology names the
 // edit by the caption.
 QLabel* captionFor(QWidget* edit, const QString& objectName, const QString& text, QWidget* parent);
+
+// Keeps a single-line edit on one line: text that the user pastes or drops
+// with line breaks in it has each run of them turned into one blank, so that
+// no value typed on a screen can carry a line break into a file.
+void keepOnOneLine(class QLineEdit* edit);

@@ -23,6 +23,15 @@ QString describe(const QString& what, const QString& path, int error)
     return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
+int openRetrying(const QByteArray& path, int flags, mode_t mode = 0)
+{
+    int fd;
+    do {
+        fd = ::open(path.constData(), flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 } // namespace
 
 ArchiveFile::~ArchiveFile()
@@ -38,19 +47,55 @@ void ArchiveFile::open(const QString& path, int recordSize)
     if (recordSize <= 0)
         throw StorageError(QStringLiteral("invalid record size"));
     const QByteArray native = QFile::encodeName(path);
-    // O_CREAT without O_TRUNC: an existing file is opened as it is, never emptied.
-    int fd;
-    do {
-        fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    // Opened for reading: an action that only reads works on a read-only file
+    // too. The first write reopens the file for writing (makeWritable). A link
+    // is never followed (O_NOFOLLOW), and O_NONBLOCK keeps a FIFO planted in
+    // the folder from holding the program up; it is refused below.
+    bool created = false;
+    int fd = openRetrying(native, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        // Created only where nothing stands at all: O_EXCL with O_NOFOLLOW
+        // refuses a dangling link, which would create a file elsewhere.
+        fd = openRetrying(native, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        created = fd >= 0;
+        if (fd < 0 && errno == EEXIST)
+            fd = openRetrying(native, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    }
     if (fd < 0)
         throw StorageError(describe(QStringLiteral("cannot open"), path, errno), errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw StorageError(QStringLiteral("cannot open %1: not a regular file").arg(path), EINVAL);
+    }
     m_fd = fd;
+    m_writable = created;
+    m_device = st.st_dev;
+    m_inode = st.st_ino;
     m_recordSize = recordSize;
     m_current = 0;
     m_path = path;
     m_aheadCount = 0;
     m_scanEnd = -1;
+}
+
+void ArchiveFile::makeWritable()
+{
+    requireOpen();
+    if (m_writable) return;
+    // An existing file that may not be written is an error here, and is left
+    // as it is: nothing is ever created or truncated on this path.
+    const int fd = openRetrying(QFile::encodeName(m_path), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw StorageError(describe(QStringLiteral("cannot open for writing"), m_path, errno), errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_dev != m_device || st.st_ino != m_inode) {
+        // The name now stands for another file than the one being read.
+        ::close(fd);
+        throw StorageError(QStringLiteral("%1 was replaced while open").arg(m_path));
+    }
+    ::close(m_fd);
+    m_fd = fd;
+    m_writable = true;
 }
 
 void ArchiveFile::close()
@@ -94,6 +139,8 @@ void ArchiveFile::readAt(std::int64_t k, QByteArray& record)
 
 void ArchiveFile::setWriteLock(short type)
 {
+    // The lock is for writers, and a write lock needs a file open for writing.
+    if (type != F_UNLCK) makeWritable();
     if (!m_locking)
         return;
     struct flock lock {};
@@ -159,6 +206,7 @@ void ArchiveFile::writeRecord(std::int64_t k, const QByteArray& record)
 {
     if (record.size() < m_recordSize)
         throw StorageError(QStringLiteral("record buffer too small"));
+    makeWritable();
     const off_t offset = static_cast<off_t>(k) * m_recordSize;
     qsizetype done = 0;
     while (done < m_recordSize) {

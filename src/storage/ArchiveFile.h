@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <sys/types.h>
 
 // An archive: a headerless file of fixed-size records, opened for one user
 // action and closed again. Records are counted from 0; after a read or write of
@@ -24,9 +25,12 @@ public:
     ArchiveFile(const ArchiveFile&) = delete;
     ArchiveFile& operator=(const ArchiveFile&) = delete;
 
-    // Opens `path` for reading and writing, creating it empty when it does not
-    // exist. An existing file that cannot be opened for writing is an error and
-    // is left as it is.
+    // Opens `path`, creating it empty when nothing of that name exists. The
+    // file is opened for reading, so that a read-only archive can still be
+    // consulted; the first write or write lock opens it for writing as well,
+    // and an existing file that cannot be written is then an error and is left
+    // as it is. A symbolic link is refused, never followed, and so is anything
+    // but a plain file.
     void open(const QString& path, int recordSize);
     bool isOpen() const { return m_fd >= 0; }
     void close();
@@ -70,6 +74,7 @@ public:
 
 private:
     void requireOpen() const;
+    void makeWritable();
     void setWriteLock(short type);
     void acquireWriteLock();
     void releaseWriteLock();
@@ -78,6 +83,10 @@ private:
     void fillReadAhead(std::int64_t k);
 
     int m_fd = -1;
+    bool m_writable = false;
+    // The file opened, so that reopening it for writing reaches the same one.
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
     int m_recordSize = 0;
     std::int64_t m_current = 0;
     QString m_path;

@@ -3,11 +3,16 @@
 #include "StorageError.h"
 #include "Win1252.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "AtomicFile.h"
 
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -118,12 +123,49 @@ QByteArray unquote(QByteArray value)
 
 std::optional<QByteArray> readAll(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray native = QFile::encodeName(path);
+    // A link could lead anywhere on the machine: it is never followed, and a
+    // link counts as a file that cannot be read, dangling or not.
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        throw StorageError(
+            QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+            errno);
+    }
+    QFile file;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw StorageError(QStringLiteral("cannot read %1: not a readable file").arg(path));
+    }
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
         throw StorageError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    return file.readAll();
+    return data;
+}
+
+// A value on one line: each run of line breaks and NUL characters becomes one
+// blank, so that a value can never start lines of its own (a pasted address
+// keeps its words apart), and the file stays a text file.
+QString oneLine(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    bool inBreak = false;
+    for (QChar c : value) {
+        const bool breaking = c == u'\r' || c == u'\n' || c == QChar(0);
+        if (breaking && !inBreak)
+            out.append(u' ');
+        else if (!breaking)
+            out.append(c);
+        inBreak = breaking;
+    }
+    return out;
 }
 
 } // namespace
@@ -152,11 +194,12 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
 
     const QList<Line> lines = splitLines(data);
     const Location loc = locate(data, lines, section, key);
-    const QByteArray entry = win1252::encode(key) + '=' + win1252::encode(value);
+    const QByteArray stored = win1252::encode(oneLine(value));
+    const QByteArray entry = win1252::encode(key) + '=' + stored;
 
     if (loc.keyLine) {
         const QByteArray oldKey = keyOf(data.mid(loc.keyLine->begin, loc.keyLine->end - loc.keyLine->begin))->key;
-        data.replace(loc.keyLine->begin, loc.keyLine->end - loc.keyLine->begin, oldKey + '=' + win1252::encode(value));
+        data.replace(loc.keyLine->begin, loc.keyLine->end - loc.keyLine->begin, oldKey + '=' + stored);
     } else if (loc.sectionFound) {
         QByteArray insert = entry + eol;
         qsizetype at = loc.insertAt;
@@ -170,16 +213,5 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
         data.append('[' + win1252::encode(section) + ']' + eol + entry + eol);
     }
 
-    // An existing file that may not be written is refused before anything is
-    // replaced, so that a read-only file is never swapped for a new one.
-    if (existing) {
-        QFile probe(m_path);
-        if (!probe.open(QIODevice::ReadWrite))
-            throw StorageError(QStringLiteral("cannot write %1: %2").arg(m_path, probe.errorString()));
-    }
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly))
-        throw StorageError(QStringLiteral("cannot write %1: %2").arg(m_path, out.errorString()));
-    if (out.write(data) != data.size() || !out.commit())
-        throw StorageError(QStringLiteral("cannot write %1: %2").arg(m_path, out.errorString()));
+    AtomicFile::writeWhole(m_path, data);
 }

@@ -7,8 +7,9 @@
 
 #include <utility>
 
-// The byte layout of the records of the three archives. One table per archive
-// drives every reader and writer: record screens, searches, lists, exports.
+// The byte layout of a record: its fields in order, each a short string of a
+// fixed width. The archives' definitions (archives/) build one per archive;
+// it drives every reader and writer: record screens, searches, lists, exports.
 enum class FieldKind { Text, Flag, Choice };
 
 struct ChoiceOption {
@@ -43,17 +44,6 @@ private:
     QVector<int> m_offsets;
     int m_recordSize = 0;
 };
-
-namespace layouts {
-const RecordLayout& mailRegister(); // one file per year, 3403 bytes
-const RecordLayout& deeds();        // "Atti.pro", 3777 bytes
-const RecordLayout& documents();    // "Altri_Documenti.pro", 3991 bytes
-
-inline const QString kDeedsFile = QStringLiteral("Atti.pro");
-inline const QString kDocumentsFile = QStringLiteral("Altri_Documenti.pro");
-// The register file of a year: the year's text followed by ".prt".
-inline QString registerFileName(const QString& year) { return year + QStringLiteral(".prt"); }
-} // namespace layouts
 
 // A record buffer bound to a layout. Bytes after each field's text keep whatever
 // an earlier record left there, as the stored files expect of a writer.

@@ -1,11 +1,12 @@
 #include "Attachments.h"
 
+#include "storage/AtomicFile.h"
+#include "storage/StorageError.h"
 #include "storage/Win1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace attachments {
 
@@ -55,21 +56,22 @@ CopyOutcome copyReplacing(const QString& source, const QString& destination)
     // the folder, replaced: such a destination is never written.
     if (QFileInfo(destination).isSymLink())
         return CopyOutcome::DestinationUnwritable;
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
+    AtomicFile out(destination);
+    try {
+        out.begin();
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            const qint64 n = in.read(block.data(), block.size());
+            // An unfinished copy is thrown away when `out` goes.
+            if (n < 0) return CopyOutcome::SourceUnreadable;
+            if (n == 0) break;
+            if (out.write(block.constData(), n) != n) return CopyOutcome::DestinationUnwritable;
+        }
+        out.commit();
+    } catch (const StorageError&) {
         return CopyOutcome::DestinationUnwritable;
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(block.data(), block.size());
-        // An unfinished copy is thrown away when `out` goes.
-        if (n < 0)
-            return CopyOutcome::SourceUnreadable;
-        if (n == 0)
-            break;
-        if (out.write(block.constData(), n) != n)
-            return CopyOutcome::DestinationUnwritable;
     }
-    return out.commit() ? CopyOutcome::Copied : CopyOutcome::DestinationUnwritable;
+    return CopyOutcome::Copied;
 }
 
 bool sameFile(const QString& a, const QString& b)

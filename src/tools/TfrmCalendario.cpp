@@ -1,5 +1,6 @@
 #include "TfrmCalendario.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "shell/ScreenConventions.h"
 #include "shell/Widgets.h"
 
@@ -9,11 +10,6 @@
 #include <QPushButton>
 
 namespace {
-
-// The tags of the calendar date fields, compared exactly and in this order:
-// the register's registration date; the deeds' dates of stipulation,
-// registration and expiry; the documents' dates of production and receipt.
-constexpr const char* kTags[] = {"datareg", "datasti", "datareg_atto", "datasca_atto", "datapro", "datades"};
 
 // The month calendar's own buttons and year field, named in Italian for
 // assistive technology.
@@ -92,8 +88,11 @@ const QStringList& TfrmCalendario::tags()
 {
     static const QStringList all = [] {
         QStringList out;
-        for (const char* t : kTags)
-            out.append(QString::fromLatin1(t));
+        // The calendar date fields of the three archives, in this order.
+        for (const archives::ArchiveDefinition* archive : archives::all()) {
+            for (const auto& [field, tag] : archive->calendarFields())
+                out.append(tag);
+        }
         return out;
     }();
     return all;

@@ -2,12 +2,12 @@
 // summary's date conversion and its listing, without any screen.
 #include "RetrievalCards.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "retrieval/CardLines.h"
 #include "retrieval/CardSearch.h"
 #include "retrieval/SummaryDate.h"
 #include "retrieval/SummaryGrid.h"
 #include "storage/ArchiveFile.h"
-#include "storage/RecordLayout.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

@@ -585,6 +585,7 @@ void RetrievalScreens::pendingListsListFlaggedCards()
         list = std::make_unique<TfrmDaRegistrare>(env.ctx);
     else
         list = std::make_unique<TfrmDaCompletare>(env.ctx);
+    list->show();
     QCOMPARE(list->windowTitle(), deeds ? QStringLiteral(" Riepilogo atti e scritture da registrare")
                                         : QStringLiteral(" Riepilogo documenti da completare"));
     QCOMPARE(list->pendingPositions(), (QList<std::int64_t>{1, 2, 6}));
@@ -599,7 +600,6 @@ void RetrievalScreens::pendingListsListFlaggedCards()
                  .family(),
              QStringLiteral("Courier New"));
 
-    list->show();
     QCOMPARE(list->focusWidget(), list->txtTrova);
     QCOMPARE(tabWalk(list.get(), list->txtTrova, 4),
              (QStringList{"lstRecords", "btnStampa", "btnTrova", "btnChiudi"}));
@@ -638,6 +638,7 @@ void RetrievalScreens::pendingListOfAMissingFile()
 {
     TestEnvironment env;
     TfrmDaCompletare list(env.ctx);
+    list.show();
     QVERIFY(QFile::exists(env.file("Altri_Documenti.pro")));
     QCOMPARE(list.model()->count(), 0);
     QVERIFY(unnamedControls(&list).isEmpty());

@@ -1,6 +1,7 @@
 #include "support/RecordFormat.h"
 #include "support/TestSupport.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "screens/TfrmAltri.h"
 #include "screens/TfrmAtti.h"
 #include "screens/TfrmMenuProtocollo.h"
@@ -9,7 +10,6 @@
 #include "shell/ScreenConventions.h"
 #include "shell/TfrmAvvio.h"
 #include "shell/Widgets.h"
-#include "storage/RecordLayout.h"
 #include "tools/TfrmCodFisc.h"
 #include "tools/TfrmPartitaIva.h"
 
@@ -508,16 +508,15 @@ void TestAttiAltri::duplicateOnReadOnlyArchive()
     if (!guard.active()) QSKIP("the archive cannot be made read-only here");
     t.pick(1);
     t.click("cmdDuplica");
-    // The warning form of the access failure; the card is already cleared
-    // of its attachments and its position, and stays so.
-    QCOMPARE(t.env.messages.texts(), QStringList{messages::kAccessFailure});
-    QCOMPARE(t.env.messages.shown[0].kind, NoticeKind::Warning);
+    // Duplicating only reads: the copy is made, cleared of its attachments
+    // and its position.
+    QCOMPARE(t.env.messages.texts(), QStringList{RecordScreen::kDuplicated});
     QCOMPARE(t.position(), QString());
     QCOMPARE(t.screen->txtCopia->text(), QString());
     QVERIFY(!t.flag()->isChecked());
     QCOMPARE(t.edit(QStringLiteral("txtAtto"))->text(), QStringLiteral("1-0"));
 
-    // Save reports the same failure as an error.
+    // Save needs to write, and reports the access failure as an error.
     t.env.messages.shown.clear();
     t.click("cmdSalva");
     QCOMPARE(t.env.messages.texts(), QStringList{messages::kAccessFailure});

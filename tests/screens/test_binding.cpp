@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "screens/RecordBinding.h"
 #include "storage/FieldCodec.h"
 

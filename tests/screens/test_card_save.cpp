@@ -2,6 +2,7 @@
 // real processes, one archive file, read back afterwards.
 #include "support/RecordFormat.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "screens/CardSave.h"
 #include "storage/ArchiveFile.h"
 #include "storage/RecordLayout.h"

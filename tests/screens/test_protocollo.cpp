@@ -1,13 +1,13 @@
 #include "support/RecordFormat.h"
 #include "support/TestSupport.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "screens/TfrmMenuProtocollo.h"
 #include "screens/TfrmNumerazione.h"
 #include "screens/TfrmProtocollo.h"
 #include "shell/Messages.h"
 #include "shell/TfrmAvvio.h"
 #include "shell/Widgets.h"
-#include "storage/RecordLayout.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -677,36 +677,36 @@ void TestProtocollo::readOnlyRegisterChangesNothing()
         r.env.messages.shown.clear();
     };
 
-    // New cannot count the cards: the screen stays as it was.
-    p->txtOggetto->setText(QStringLiteral("bozza"));
+    // Only Save needs to write: New counts the cards and browsing shows them.
     p->cmdNuovo->click();
-    expectFailure("new");
-    QCOMPARE(p->txtOggetto->text(), QStringLiteral("bozza"));
-    QCOMPARE(p->txtNumero->text(), QString());
-
-    // Insert: the position stays empty.
-    r.fillMandatory(QStringLiteral("3"), p->optEntrata);
-    p->cmdSalva->click();
-    expectFailure("insert");
-    QCOMPARE(p->lblPosizione->text(), QString());
-
-    p->cmdPrimo->click();
-    expectFailure("first");
+    QCOMPARE(r.env.messages.texts(), QStringList());
+    QCOMPARE(p->txtNumero->text(), QStringLiteral("3"));
     p->cmdUltimo->click();
-    expectFailure("last");
+    QCOMPARE(p->lblPosizione->text(), QStringLiteral("2"));
+    p->cmdIndietro->click();
+    QCOMPARE(p->lblPosizione->text(), QStringLiteral("1"));
     p->cmdAvanti->click();
-    expectFailure("next");
-    QCOMPARE(p->lblPosizione->text(), QString());
+    QCOMPARE(p->lblPosizione->text(), QStringLiteral("2"));
+    p->cmdPrimo->click();
+    QCOMPARE(p->lblPosizione->text(), QStringLiteral("1"));
+    QCOMPARE(p->txtOggetto->text(), QStringLiteral("Oggetto 1"));
+    QCOMPARE(r.env.messages.texts(), QStringList());
 
-    // Update: the position is kept.
+    // Update: refused, the position is kept.
     r.pick(2);
     p->txtOggetto->setText(QStringLiteral("modificato"));
     p->cmdSalva->click();
     expectFailure("update");
     QCOMPARE(p->lblPosizione->text(), QStringLiteral("2"));
-    p->cmdIndietro->click();
-    expectFailure("previous");
     QCOMPARE(p->txtOggetto->text(), QStringLiteral("modificato"));
+
+    // Insert: refused, the position stays empty.
+    p->cmdNuovo->click();
+    r.env.messages.shown.clear();
+    r.fillMandatory(QStringLiteral("3"), p->optEntrata);
+    p->cmdSalva->click();
+    expectFailure("insert");
+    QCOMPARE(p->lblPosizione->text(), QString());
 }
 
 void TestProtocollo::officeAndOperatorRemembered()

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "retrieval/TfrmDaRegistrare.h"
 #include "screens/TfrmAltri.h"
 #include "screens/TfrmAtti.h"
@@ -7,13 +8,14 @@
 #include "screens/TfrmProtocollo.h"
 #include "shell/FascivoApplication.h"
 #include "shell/ScreenConventions.h"
+#include "shell/Screens.h"
 #include "shell/SystemServices.h"
 #include "shell/TMisc.h"
 #include "shell/TfrmAvvio.h"
 #include "shell/TfrmPassword.h"
 #include "shell/Widgets.h"
 #include "storage/ArchiveFile.h"
-#include "storage/RecordLayout.h"
+#include "tools/TfrmCalendario.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -57,7 +59,8 @@ struct Fixture {
         panInfo->setObjectName(QStringLiteral("panInfo"));
         panInfo->setGeometry(0, 280, 600, 20);
         conventions = new ScreenConventions(&window, table, panInfo);
-        missing = conventions->install();
+        conventions->install();
+        missing = conventions->missingControls();
         conventions->setCalendarOpener([this](const QString& tag) {
             calendarOpened.append(tag);
             return calendarAnswer;
@@ -132,7 +135,7 @@ class TestShell final : public QObject {
     Q_OBJECT
 private slots:
     void startupCreatesScreensInOrder();
-    void pendingListsReadTheirArchivesAtStartup();
+    void pendingListsReadTheirArchivesWhenShown();
     void readOnlyProgramFolderAtStartup();
     void windowKinds();
     void launcherFlow();
@@ -145,6 +148,8 @@ private slots:
     void enterChainAndCalendarField();
     void digitOnlyFieldRefusesTypingAndPaste();
     void tablesNameOnlyExistingControls();
+    void everyScreenHasEveryNameItsTablesGive();
+    void mistypedTableNameIsAnError();
     void linkTextColours();
 
     void shellOpenTargets_data();
@@ -174,16 +179,14 @@ void TestShell::startupCreatesScreensInOrder()
         "TfrmSplash",          "TfrmStampaAltri",   "TfrmStampaAtto",     "TfrmStampaProtocollo",
         "TfrmTrovaAltri",      "TfrmTrovaAtti",     "TfrmTrovaProtocollo"};
     QCOMPARE(classes, expected);
-    // The pending lists leave both archives in the folder, empty.
-    QVERIFY(QFile::exists(env.file("Atti.pro")));
-    QVERIFY(QFile::exists(env.file("Altri_Documenti.pro")));
-    QCOMPARE(QFileInfo(env.file("Atti.pro")).size(), 0);
-    QCOMPARE(QFileInfo(env.file("Altri_Documenti.pro")).size(), 0);
+    // Start-up reads no archive: the pending lists read theirs when shown.
+    QVERIFY(!QFile::exists(env.file("Atti.pro")));
+    QVERIFY(!QFile::exists(env.file("Altri_Documenti.pro")));
     QVERIFY(env.dialogs.opened.isEmpty());
     QVERIFY(env.messages.shown.isEmpty());
 }
 
-void TestShell::pendingListsReadTheirArchivesAtStartup()
+void TestShell::pendingListsReadTheirArchivesWhenShown()
 {
     TestEnvironment env;
     {
@@ -197,7 +200,10 @@ void TestShell::pendingListsReadTheirArchivesAtStartup()
         f.close();
     }
     Screens& s = env.createScreens();
+    QVERIFY(s.frmDaRegistrare->pendingPositions().isEmpty());
+    s.frmDaRegistrare->show();
     QCOMPARE(s.frmDaRegistrare->pendingPositions(), (QList<std::int64_t>{2, 4}));
+    s.frmDaRegistrare->hide();
 }
 
 void TestShell::readOnlyProgramFolderAtStartup()
@@ -457,6 +463,65 @@ void TestShell::tablesNameOnlyExistingControls()
     QCOMPARE(conventions::tableFor(QStringLiteral("TfrmAtti")).highlighted.size(), 25);
     QCOMPARE(conventions::tableFor(QStringLiteral("TfrmAltri")).highlighted.size(), 21);
     QCOMPARE(conventions::tableFor(QStringLiteral("TfrmProtocollo")).highlighted.size(), 18);
+}
+
+void TestShell::everyScreenHasEveryNameItsTablesGive()
+{
+    // A table naming a control the screen lacks says so.
+    conventions::ScreenTable mistaken = fixtureTable();
+    mistaken.enterChains.append({QStringLiteral("txtPrimo"), QStringLiteral("txtAssente")});
+    mistaken.hints.append({QStringLiteral("cmdAssente"), QStringLiteral("Nessuno.")});
+    {
+        Fixture f(mistaken);
+        QCOMPARE(f.missing, (QStringList{QStringLiteral("cmdAssente"), QStringLiteral("txtAssente")}));
+    }
+
+    TestEnvironment env;
+    Screens& s = env.createScreens();
+    QStringList installed;
+    for (QWidget* w : s.all()) {
+        const QString name = QString::fromLatin1(w->metaObject()->className());
+        for (const ScreenConventions* c : w->findChildren<ScreenConventions*>()) {
+            QVERIFY2(c->missingControls().isEmpty(),
+                     qPrintable(name + QStringLiteral(": ") + c->missingControls().join(QLatin1Char(' '))));
+            QCOMPARE(c->table().screen, name);
+            installed.append(name);
+        }
+        if (auto* record = qobject_cast<RecordScreen*>(w))
+            QVERIFY2(
+                record->missingControls().isEmpty(),
+                qPrintable(name + QStringLiteral(": ") + record->missingControls().join(QLatin1Char(' '))));
+    }
+    // Every table is some screen's: none is left over under a mistyped name.
+    installed.sort();
+    QCOMPARE(installed, conventions::screensWithTables());
+
+    // Every field of an archive is shown on its card screen, and every
+    // calendar tag reaches a date field there.
+    for (const archives::ArchiveDefinition* archive : archives::all()) {
+        QWidget* screen = nullptr;
+        for (QWidget* w : s.all()) {
+            if (QLatin1String(w->metaObject()->className()) == archive->screenClass()) screen = w;
+        }
+        QVERIFY2(screen, qPrintable(archive->screenClass()));
+        for (const archives::FieldRow& row : archive->rows()) {
+            for (const QString& control : row.controls())
+                QVERIFY2(screen->findChild<QWidget*>(control), qPrintable(archive->name() + u' ' + control));
+        }
+        for (const auto& [field, tag] : archive->calendarFields()) {
+            QVERIFY2(screen->findChild<QLineEdit*>(field), qPrintable(tag));
+            QVERIFY2(TfrmCalendario::tags().contains(tag), qPrintable(tag));
+        }
+    }
+    QCOMPARE(TfrmCalendario::tags().size(), 6);
+}
+
+void TestShell::mistypedTableNameIsAnError()
+{
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, conventions::tableFor(QStringLiteral("TfrmAttti")));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, conventions::tableFor(QString()));
+    const conventions::ScreenTable& none = conventions::noTable();
+    QVERIFY(none.hints.isEmpty() && none.highlighted.isEmpty() && none.enterChains.isEmpty());
 }
 
 void TestShell::linkTextColours()

@@ -1,7 +1,7 @@
 // Appends cards to an archive as one copy of the program would, for the
 // concurrency test: archive_appender <file> <writer id> <cards> [unlocked <race µs>]
+#include "archives/ArchiveDefinition.h"
 #include "storage/ArchiveFile.h"
-#include "storage/RecordLayout.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
+#include "archives/ArchiveDefinition.h"
 #include "storage/ArchiveFile.h"
-#include "storage/RecordLayout.h"
 
 #include <QProcess>
 #include <QSet>

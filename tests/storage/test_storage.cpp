@@ -1,9 +1,9 @@
 #include "support/RecordFormat.h"
 #include "support/TestSupport.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
-#include "storage/RecordLayout.h"
 #include "storage/StorageError.h"
 #include "storage/Win1252.h"
 
@@ -396,8 +396,11 @@ void TestStorage::readOnlyArchiveIsLeftUntouched()
         ReadOnlyGuard guard(path);
         if (!guard.active())
             QSKIP("this machine cannot make a file read-only");
+        // It opens for reading; writing is refused.
         ArchiveFile f;
-        QVERIFY_THROWS_EXCEPTION(StorageError, f.open(path, 3777));
+        f.open(path, 3777);
+        QCOMPARE(f.count(), 1);
+        QVERIFY_THROWS_EXCEPTION(StorageError, f.append(Record(layouts::deeds()).bytes()));
     }
     QCOMPARE(fileBytes(path), before);
 }

@@ -5,6 +5,7 @@
 
 #include "support/TestSupport.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "screens/TfrmAltri.h"
 #include "screens/TfrmAtti.h"
 #include "screens/TfrmMenuProtocollo.h"
@@ -12,7 +13,6 @@
 #include "shell/ScreenConventions.h"
 #include "shell/TfrmAvvio.h"
 #include "shell/Widgets.h"
-#include "storage/RecordLayout.h"
 #include "tools/AttachmentField.h"
 #include "tools/Attachments.h"
 #include "tools/TfrmAllegaCartella.h"
@@ -154,7 +154,8 @@ private slots:
 void TestAttachments::browseCopiesIntoANewFolder()
 {
     Register r;
-    const QByteArray scan("%PDF-1.4 scansione della lettera\n\x00\x01\x02", 38);
+    static constexpr char kScan[] = "%PDF-1.4 scansione della lettera\n\x00\x01\x02";
+    const QByteArray scan(kScan, sizeof kScan - 1); // the NULs inside count, the terminator does not
     const QString source = r.outside(QStringLiteral("lettera.pdf"), scan);
     QVERIFY(!QFileInfo::exists(r.env.file(kFolder)));
     QVERIFY(!r.p->btnApri->isEnabled());
