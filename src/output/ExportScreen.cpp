@@ -38,7 +38,7 @@ const QString kGridStyle =
 
 ExportScreen::ExportScreen(AppContext& ctx, QWidget* owner, const Setup& setup)
     : Dialog(ctx, owner, setup.objectName, setup.caption, QSize(862, 560)), m_format(sheetFormat(setup.kind)),
-      m_guideTopic(setup.guideTopic)
+      m_guideTopic(setup.guideTopic), m_source(setup.sourceFile)
 {
     setAutoFillBackground(true);
     QPalette window = palette();

@@ -30,6 +30,8 @@ public:
 
     ArchiveGridModel* model() const { return m_model; }
     const SheetFormat& format() const { return m_format; }
+    // The archive file the grid is filled from.
+    const QString& sourcePath() const { return m_source; }
 
     void cmdEsportaClick();
     void cmdGuidaClick();
@@ -42,11 +44,9 @@ protected:
         QString screenClass; // names the convention table
         SheetKind kind;
         QString guideTopic;
+        QString sourceFile; // the archive file the grid is filled from
     };
     ExportScreen(AppContext& ctx, QWidget* owner, const Setup& setup);
-
-    // The archive file the grid is filled from.
-    virtual QString sourcePath() const = 0;
 
     void formShow() override;
 
@@ -55,6 +55,7 @@ private:
 
     const SheetFormat& m_format;
     QString m_guideTopic;
+    QString m_source;
     ArchiveGridModel* m_model = nullptr;
     // The archive could not be read whole: the grid is not the archive, and
     // is never written as if it were.

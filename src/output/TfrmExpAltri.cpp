@@ -3,15 +3,13 @@
 #include "archives/ArchiveDefinition.h"
 #include "shell/GuideTopics.h"
 
-TfrmExpAltri::TfrmExpAltri(AppContext& ctx, QWidget* owner)
+#include <utility>
+
+TfrmExpAltri::TfrmExpAltri(AppContext& ctx, QWidget* owner, QString sourceFile)
     : ExportScreen(ctx, owner,
                    {QStringLiteral("frmExpAltri"),
                     QStringLiteral(" Esporta archivio altri documenti in Microsoft Excel"),
-                    QStringLiteral("TfrmExpAltri"), SheetKind::Documents, guide::kDocumentsExport})
+                    QStringLiteral("TfrmExpAltri"), SheetKind::Documents, guide::kDocumentsExport,
+                    sourceFile.isNull() ? ctx.programFile(layouts::kDocumentsFile) : std::move(sourceFile)})
 {
-}
-
-QString TfrmExpAltri::sourcePath() const
-{
-    return context().programFile(layouts::kDocumentsFile);
 }

@@ -6,8 +6,6 @@
 class TfrmExpAltri final : public ExportScreen {
     Q_OBJECT
 public:
-    explicit TfrmExpAltri(AppContext& ctx, QWidget* owner = nullptr);
-
-protected:
-    QString sourcePath() const override;
+    // Without a source file, the archive of the program folder.
+    TfrmExpAltri(AppContext& ctx, QWidget* owner = nullptr, QString sourceFile = QString());
 };

@@ -6,8 +6,6 @@
 class TfrmExpAtti final : public ExportScreen {
     Q_OBJECT
 public:
-    explicit TfrmExpAtti(AppContext& ctx, QWidget* owner = nullptr);
-
-protected:
-    QString sourcePath() const override;
+    // Without a source file, the archive of the program folder.
+    TfrmExpAtti(AppContext& ctx, QWidget* owner = nullptr, QString sourceFile = QString());
 };

@@ -1,21 +1,14 @@
 #include "TfrmExpProtocollo.h"
 
-#include "screens/TfrmProtocollo.h"
 #include "shell/GuideTopics.h"
-#include "shell/Screens.h"
-#include "storage/FieldCodec.h"
 
-#include <QLabel>
+#include <utility>
 
-TfrmExpProtocollo::TfrmExpProtocollo(AppContext& ctx, QWidget* owner)
+TfrmExpProtocollo::TfrmExpProtocollo(AppContext& ctx, QWidget* owner, QString registerFile)
     : ExportScreen(ctx, owner,
                    {QStringLiteral("frmExpProtocollo"),
                     QStringLiteral(" Esporta protocollo posta in Microsoft Excel"),
-                    QStringLiteral("TfrmExpProtocollo"), SheetKind::Register, guide::kRegisterExport})
+                    QStringLiteral("TfrmExpProtocollo"), SheetKind::Register, guide::kRegisterExport,
+                    std::move(registerFile)})
 {
-}
-
-QString TfrmExpProtocollo::sourcePath() const
-{
-    return field::trimmed(context().screens->frmProtocollo->lblFile->text());
 }

@@ -2,13 +2,10 @@
 
 #include "ExportScreen.h"
 
-// The export of the open year's mail register, from the file of the register
-// screen's `lblFile`.
+// The export of the open year's mail register, from the year file that the
+// register screen names.
 class TfrmExpProtocollo final : public ExportScreen {
     Q_OBJECT
 public:
-    explicit TfrmExpProtocollo(AppContext& ctx, QWidget* owner = nullptr);
-
-protected:
-    QString sourcePath() const override;
+    TfrmExpProtocollo(AppContext& ctx, QWidget* owner = nullptr, QString registerFile = QString());
 };

@@ -1,14 +1,6 @@
 #include "TfrmStampaAltri.h"
 
-#include "screens/TfrmAltri.h"
-#include "shell/Screens.h"
-
-TfrmStampaAltri::TfrmStampaAltri(AppContext& ctx, QWidget* owner)
-    : CardPrintScreen(ctx, owner, QStringLiteral("frmStampaAltri"), report::documentsSheet())
+TfrmStampaAltri::TfrmStampaAltri(AppContext& ctx, QWidget* owner, std::optional<Record> card)
+    : CardPrintScreen(ctx, owner, QStringLiteral("frmStampaAltri"), report::documentsSheet(), std::move(card))
 {
-}
-
-QWidget* TfrmStampaAltri::cardScreen() const
-{
-    return context().screens ? context().screens->frmAltri : nullptr;
 }

@@ -2,12 +2,9 @@
 
 #include "reports/CardPrintScreen.h"
 
-// Prints the card on view in TfrmAltri.
+// Prints a card of TfrmAltri, as the screen hands it over.
 class TfrmStampaAltri final : public CardPrintScreen {
     Q_OBJECT
 public:
-    explicit TfrmStampaAltri(AppContext& ctx, QWidget* owner = nullptr);
-
-protected:
-    QWidget* cardScreen() const override;
+    TfrmStampaAltri(AppContext& ctx, QWidget* owner = nullptr, std::optional<Record> card = std::nullopt);
 };

@@ -1,14 +1,6 @@
 #include "TfrmStampaAtto.h"
 
-#include "screens/TfrmAtti.h"
-#include "shell/Screens.h"
-
-TfrmStampaAtto::TfrmStampaAtto(AppContext& ctx, QWidget* owner)
-    : CardPrintScreen(ctx, owner, QStringLiteral("frmStampaAtto"), report::deedsSheet())
+TfrmStampaAtto::TfrmStampaAtto(AppContext& ctx, QWidget* owner, std::optional<Record> card)
+    : CardPrintScreen(ctx, owner, QStringLiteral("frmStampaAtto"), report::deedsSheet(), std::move(card))
 {
-}
-
-QWidget* TfrmStampaAtto::cardScreen() const
-{
-    return context().screens ? context().screens->frmAtti : nullptr;
 }

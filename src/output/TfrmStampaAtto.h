@@ -2,12 +2,9 @@
 
 #include "reports/CardPrintScreen.h"
 
-// Prints the card on view in TfrmAtti.
+// Prints a card of TfrmAtti, as the screen hands it over.
 class TfrmStampaAtto final : public CardPrintScreen {
     Q_OBJECT
 public:
-    explicit TfrmStampaAtto(AppContext& ctx, QWidget* owner = nullptr);
-
-protected:
-    QWidget* cardScreen() const override;
+    TfrmStampaAtto(AppContext& ctx, QWidget* owner = nullptr, std::optional<Record> card = std::nullopt);
 };

@@ -2,14 +2,14 @@
 
 #include "reports/CardPrintScreen.h"
 
-// Prints the card on view in TfrmProtocollo.
+// Prints a card of TfrmProtocollo, as the screen hands it over.
 class TfrmStampaProtocollo final : public CardPrintScreen {
     Q_OBJECT
 public:
-    explicit TfrmStampaProtocollo(AppContext& ctx, QWidget* owner = nullptr);
+    TfrmStampaProtocollo(AppContext& ctx, QWidget* owner = nullptr,
+                         std::optional<Record> card = std::nullopt);
 
 protected:
-    QWidget* cardScreen() const override;
     // Row 10 joins the format and the number of pages.
     QString valueFor(const QString& memo) const override;
 };

@@ -2,15 +2,13 @@
 
 #include "ReportPrinting.h"
 #include "shell/Widgets.h"
-#include "storage/FieldCodec.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 CardPrintScreen::CardPrintScreen(AppContext& ctx, QWidget* owner, const QString& objectName,
-                                 const report::CardSheet& sheet)
+                                 const report::CardSheet& sheet, std::optional<Record> card)
     : Dialog(ctx, owner, objectName, QStringLiteral(" Stampa scheda"), QSize(364, 287)),
-      repDocumento(report::cardTemplate(sheet)), m_sheet(sheet)
+      repDocumento(report::cardTemplate(sheet)), m_sheet(sheet), m_card(std::move(card))
 {
     formats::apply();
 
@@ -41,16 +39,15 @@ CardPrintScreen::CardPrintScreen(AppContext& ctx, QWidget* owner, const QString&
 
 CardPrintScreen::~CardPrintScreen() = default;
 
-QString CardPrintScreen::editText(const QString& name) const
+QString CardPrintScreen::fieldText(const QString& name) const
 {
-    const QWidget* screen = cardScreen();
-    const auto* edit = screen ? screen->findChild<QLineEdit*>(name) : nullptr;
-    return edit ? field::trimmed(edit->text()) : QString();
+    if (!m_card || m_card->layout().indexOf(name) < 0) return QString();
+    return m_card->text(name);
 }
 
 QString CardPrintScreen::valueFor(const QString& memo) const
 {
-    return editText(memo);
+    return fieldText(memo);
 }
 
 void CardPrintScreen::btnAnnullaClick()
@@ -60,19 +57,9 @@ void CardPrintScreen::btnAnnullaClick()
 
 void CardPrintScreen::btnStampaClick()
 {
-    repDocumento->pages().front()->setOrientation(QPageLayout::Portrait);
-    for (const report::CardRow& row : m_sheet.rows) {
-        // A value is one line of its memo, even when the field holds a line
-        // break: split into lines, it would stand half outside its row.
-        report::TextObject* memo = repDocumento->findText(row.memo);
-        memo->clearLines();
-        if (const QString value = valueFor(row.memo); !value.isEmpty()) memo->addLine(value);
-    }
-    const QDateTime now = context().clock->now();
-    repDocumento->findText(report::kCardFooter)->setText(report::cardFooterText(now));
-    repDocumento->prepare(now);
     // A failure leaves the screen open; a cancelled dialog closes it like a
     // finished print.
-    const bool printed = report::print(context(), this, *repDocumento);
+    const bool printed = report::printCard(context(), this, *repDocumento, m_sheet,
+                                           [this](const QString& memo) { return valueFor(memo); });
     done(printed ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -1,5 +1,6 @@
 #include "ReportPrinting.h"
 
+#include "Templates.h"
 #include "shell/Services.h"
 
 #include <QPrinter>
@@ -21,4 +22,29 @@ bool print(AppContext& ctx, QWidget* parent, const Report& report)
     });
 }
 
+bool printCard(AppContext& ctx, QWidget* parent, Report& sheetReport, const CardSheet& sheet,
+               const std::function<QString(const QString& memo)>& valueFor)
+{
+    sheetReport.pages().front()->setOrientation(QPageLayout::Portrait);
+    for (const CardRow& row : sheet.rows) {
+        // A value is one line of its memo, even when the field holds a line
+        // break: split into lines, it would stand half outside its row.
+        TextObject* memo = sheetReport.findText(row.memo);
+        memo->clearLines();
+        if (const QString value = valueFor(row.memo); !value.isEmpty()) memo->addLine(value);
+    }
+    const QDateTime now = ctx.clock->now();
+    sheetReport.findText(kCardFooter)->setText(cardFooterText(now));
+    sheetReport.prepare(now);
+    return print(ctx, parent, sheetReport);
+}
+
 } // namespace report
+
+void printListReport(AppContext& ctx, QWidget* owner, const QString& title, const QStringList& lines)
+{
+    const std::unique_ptr<report::Report> frxReport = report::listTemplate();
+    report::fillListReport(*frxReport, title, lines);
+    frxReport->prepare(ctx.clock->now());
+    report::print(ctx, owner, *frxReport);
+}

@@ -2,8 +2,7 @@
 
 #include "CardListModel.h"
 #include "CardSearch.h"
-#include "output/ListReport.h"
-#include "screens/RecordScreen.h"
+#include "reports/ReportPrinting.h"
 #include "shell/ScreenConventions.h"
 #include "shell/Widgets.h"
 #include "storage/ArchiveFile.h"
@@ -187,24 +186,17 @@ void CardListScreen::btnTrovaClick()
 void CardListScreen::lstRecordsDblClick()
 {
     const int row = selectedRow();
-    RecordScreen* target = m_setup.receiver ? m_setup.receiver() : nullptr;
-    // A modified card on the record screen is saved, let go or kept first.
-    if (row >= 0 && target && mayLoad() && (!target->isVisible() || target->mayReplaceCard())) {
+    // The screen that takes the card may first save, let go or keep the card
+    // it shows; the card is read after that.
+    if (row >= 0 && mayLoad() && (!m_mayHandOver || m_mayHandOver())) {
         const ListEntry& entry = m_model->entry(row);
-        const RecordLayout& layout = m_setup.format->layout();
         try {
             ArchiveFile file;
-            file.open(m_setup.archivePath(), layout.recordSize());
+            file.open(m_setup.archivePath(), m_setup.format->layout().recordSize());
             const std::optional<LocatedCard> card =
                 locateCard(file, *m_setup.format, entry.line, entry.position);
             file.close();
-            if (card) {
-                // Shown first: a record screen that becomes visible starts a new card.
-                if (!target->isVisible()) target->present();
-                Record record(layout);
-                record.bytes() = card->record;
-                target->showCard(record, card->position);
-            }
+            if (card) emit cardChosen(card->record, card->position);
         } catch (const StorageError&) {
             // The screen closes without a message.
         }

@@ -4,29 +4,29 @@
 #include "shell/WindowKinds.h"
 
 #include <functional>
+#include <utility>
 
 class CardListModel;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class RecordScreen;
 class Shape;
 
 // What tells one list screen from another.
 struct ListScreenSetup {
-    QString screenClass;                     // names the screen's convention table
-    QString printTitle;                      // title of the printed list
-    const LineFormat* format = nullptr;      // line of a card; also gives the layout
-    QString* lastKey = nullptr;              // the class's last quick-find key
-    std::function<QString()> archivePath;    // the archive the list was read from
-    std::function<RecordScreen*()> receiver; // the record screen that takes a picked card
+    QString screenClass;                  // names the screen's convention table
+    QString printTitle;                   // title of the printed list
+    const LineFormat* format = nullptr;   // line of a card; also gives the layout
+    QString* lastKey = nullptr;           // the class's last quick-find key
+    std::function<QString()> archivePath; // the archive the list was read from
 };
 
 // The list of cards shared by the search screens and the pending lists: a
 // sorted list of fixed-column lines in its panel `panContainer`, a quick find
 // that walks the lines holding a key, printing, and a double click (or Enter)
-// that loads the card of a line into its record screen and closes.
+// that hands the card of a line to the screen that opened the list (through
+// cardChosen) and closes.
 class CardListScreen : public Dialog {
     Q_OBJECT
 public:
@@ -52,6 +52,16 @@ public:
     void btnStampaClick();
     void btnChiudiClick();
 
+    // Asked when a line is picked, before its card is read; false keeps the
+    // card from being handed over (the list closes all the same).
+    void setMayHandOver(std::function<bool()> check) { m_mayHandOver = std::move(check); }
+
+signals:
+    // The card of the line picked, read again from the archive: its bytes
+    // and its 1-based position. Sent before the list closes.
+    void cardChosen(const QByteArray& record, qint64 position);
+
+public:
     static inline const QString kEmptyList =
         QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.");
     static constexpr int kPanelWidth = 833;
@@ -72,7 +82,7 @@ protected:
 
     // Replaces the lines of the list (sorted into list order).
     void setEntries(std::vector<ListEntry> entries);
-    // Whether a picked card may be copied into the record screen.
+    // Whether a picked card may be handed over.
     virtual bool mayLoad() const { return true; }
     // FormClose: runs whenever the screen closes.
     virtual void formClose();
@@ -84,4 +94,5 @@ protected:
 private:
     ListScreenSetup m_setup;
     CardListModel* m_model = nullptr;
+    std::function<bool()> m_mayHandOver;
 };

@@ -1,8 +1,6 @@
 #include "TfrmDaCompletare.h"
 
-#include "screens/RecordScreen.h"
-#include "screens/TfrmAltri.h"
-#include "shell/Screens.h"
+#include "storage/RecordLayout.h"
 
 QString TfrmDaCompletare::lastKey;
 
@@ -16,10 +14,6 @@ ListScreenSetup documentsPending(AppContext& ctx)
     s.format = &lines::documentsLine();
     s.lastKey = &TfrmDaCompletare::lastKey;
     s.archivePath = [&ctx] { return ctx.programFile(layouts::kDocumentsFile); };
-    s.receiver = [&ctx]() -> RecordScreen* {
-        return ctx.screens ? qobject_cast<RecordScreen*>(static_cast<QWidget*>(ctx.screens->frmAltri))
-                           : nullptr;
-    };
     return s;
 }
 

@@ -1,8 +1,6 @@
 #include "TfrmDaRegistrare.h"
 
-#include "screens/RecordScreen.h"
-#include "screens/TfrmAtti.h"
-#include "shell/Screens.h"
+#include "storage/RecordLayout.h"
 
 QString TfrmDaRegistrare::lastKey;
 
@@ -16,10 +14,6 @@ ListScreenSetup deedsPending(AppContext& ctx)
     s.format = &lines::deedsLine();
     s.lastKey = &TfrmDaRegistrare::lastKey;
     s.archivePath = [&ctx] { return ctx.programFile(layouts::kDeedsFile); };
-    s.receiver = [&ctx]() -> RecordScreen* {
-        return ctx.screens ? qobject_cast<RecordScreen*>(static_cast<QWidget*>(ctx.screens->frmAtti))
-                           : nullptr;
-    };
     return s;
 }
 

@@ -3,11 +3,9 @@
 #include "SummaryDate.h"
 #include "SummaryGrid.h"
 #include "output/SpreadsheetExport.h"
-#include "screens/TfrmProtocollo.h"
 #include "shell/GuideTopics.h"
 #include "shell/Messages.h"
 #include "shell/ScreenConventions.h"
-#include "shell/Screens.h"
 #include "shell/TfrmGuida.h"
 #include "shell/Widgets.h"
 #include "storage/FieldCodec.h"
@@ -18,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+
+#include <utility>
 
 namespace {
 
@@ -37,9 +37,10 @@ QLineEdit* dateField(const char* name, QWidget* parent, QRect geometry)
 
 } // namespace
 
-TfrmRiepProtocollo::TfrmRiepProtocollo(AppContext& ctx, QWidget* owner)
+TfrmRiepProtocollo::TfrmRiepProtocollo(AppContext& ctx, QWidget* owner, QString registerFile)
     : Dialog(ctx, owner, QStringLiteral("frmRiepProtocollo"),
-             QStringLiteral(" Riepilogo protocollo per intervallo di tempo"), QSize(953, 620))
+             QStringLiteral(" Riepilogo protocollo per intervallo di tempo"), QSize(953, 620)),
+      m_registerFile(std::move(registerFile))
 {
     formats::apply();
     auto* background = new Shape(QStringLiteral("shpFondo"), this, QColor(0xFFEEEDEDu));
@@ -175,12 +176,6 @@ void TfrmRiepProtocollo::formShow()
     txtDataInizio->setFocus(Qt::OtherFocusReason);
 }
 
-QString TfrmRiepProtocollo::registerPath() const
-{
-    TfrmProtocollo* screen = context().screens ? context().screens->frmProtocollo : nullptr;
-    return screen ? field::trimmed(screen->lblFile->text()) : QString();
-}
-
 void TfrmRiepProtocollo::cmdTrovaClick()
 {
     MessageService& messages = *context().messages;
@@ -214,7 +209,7 @@ void TfrmRiepProtocollo::cmdTrovaClick()
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_grid->listPeriod(registerPath(), *first, *last, year);
+    m_grid->listPeriod(m_registerFile, *first, *last, year);
     QGuiApplication::restoreOverrideCursor();
     // A register that cannot be read must not pass for a period without mail.
     if (m_grid->readFailed()) messages.plain(this, messages::kAccessFailure);

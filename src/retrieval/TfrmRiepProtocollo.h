@@ -10,11 +10,12 @@ class Shape;
 class SummaryGridModel;
 
 // The register summary: every card of the open year's register whose
-// registration date lies in a period, in a grid that can be exported.
+// registration date lies in a period, in a grid that can be exported. The
+// register screen hands over the year file it has open.
 class TfrmRiepProtocollo final : public Dialog {
     Q_OBJECT
 public:
-    explicit TfrmRiepProtocollo(AppContext& ctx, QWidget* owner = nullptr);
+    TfrmRiepProtocollo(AppContext& ctx, QWidget* owner = nullptr, QString registerFile = QString());
 
     QWidget* panContainer = nullptr;
     Shape* shpSfondo = nullptr;
@@ -50,7 +51,6 @@ protected:
     void formShow() override;
 
 private:
-    QString registerPath() const;
-
     SummaryGridModel* m_grid = nullptr;
+    QString m_registerFile;
 };

@@ -1,8 +1,6 @@
 #include "TfrmTrovaAltri.h"
 
-#include "screens/RecordScreen.h"
-#include "screens/TfrmAltri.h"
-#include "shell/Screens.h"
+#include "storage/RecordLayout.h"
 
 QString TfrmTrovaAltri::lastKey;
 
@@ -16,10 +14,6 @@ SearchSetup documentsSearch(AppContext& ctx)
     s.list.format = &lines::documentsLine();
     s.list.lastKey = &TfrmTrovaAltri::lastKey;
     s.list.archivePath = [&ctx] { return ctx.programFile(layouts::kDocumentsFile); };
-    s.list.receiver = [&ctx]() -> RecordScreen* {
-        return ctx.screens ? qobject_cast<RecordScreen*>(static_cast<QWidget*>(ctx.screens->frmAltri))
-                           : nullptr;
-    };
     s.callerTag = QStringLiteral("altri");
     s.filters = filtersOf(archives::documents());
     return s;

@@ -1,8 +1,6 @@
 #include "TfrmTrovaAtti.h"
 
-#include "screens/RecordScreen.h"
-#include "screens/TfrmAtti.h"
-#include "shell/Screens.h"
+#include "storage/RecordLayout.h"
 
 QString TfrmTrovaAtti::lastKey;
 
@@ -16,10 +14,6 @@ SearchSetup deedsSearch(AppContext& ctx)
     s.list.format = &lines::deedsLine();
     s.list.lastKey = &TfrmTrovaAtti::lastKey;
     s.list.archivePath = [&ctx] { return ctx.programFile(layouts::kDeedsFile); };
-    s.list.receiver = [&ctx]() -> RecordScreen* {
-        return ctx.screens ? qobject_cast<RecordScreen*>(static_cast<QWidget*>(ctx.screens->frmAtti))
-                           : nullptr;
-    };
     s.callerTag = QStringLiteral("atti");
     s.filters = filtersOf(archives::deeds());
     return s;

@@ -1,30 +1,20 @@
 #include "TfrmTrovaProtocollo.h"
 
-#include "screens/TfrmProtocollo.h"
-#include "shell/Screens.h"
-#include "storage/FieldCodec.h"
-
-#include <QLabel>
+#include <utility>
 
 QString TfrmTrovaProtocollo::lastKey;
 
 namespace {
 
-SearchSetup registerSearch(AppContext& ctx)
+SearchSetup registerSearch(QString registerFile)
 {
     SearchSetup s;
     s.list.screenClass = QStringLiteral("TfrmTrovaProtocollo");
     s.list.printTitle = QStringLiteral("Protocollo documenti");
     s.list.format = &lines::registerLine();
     s.list.lastKey = &TfrmTrovaProtocollo::lastKey;
-    // The year's register that the year selection opened.
-    s.list.archivePath = [&ctx] {
-        TfrmProtocollo* screen = ctx.screens ? ctx.screens->frmProtocollo : nullptr;
-        return screen ? field::trimmed(screen->lblFile->text()) : QString();
-    };
-    s.list.receiver = [&ctx]() -> RecordScreen* {
-        return ctx.screens ? ctx.screens->frmProtocollo : nullptr;
-    };
+    // The year's register that the register screen has open.
+    s.list.archivePath = [registerFile = std::move(registerFile)] { return registerFile; };
     s.callerTag = QStringLiteral("protocollo");
     s.filters = filtersOf(archives::mailRegister());
     return s;
@@ -32,8 +22,8 @@ SearchSetup registerSearch(AppContext& ctx)
 
 } // namespace
 
-TfrmTrovaProtocollo::TfrmTrovaProtocollo(AppContext& ctx, QWidget* owner)
+TfrmTrovaProtocollo::TfrmTrovaProtocollo(AppContext& ctx, QWidget* owner, QString registerFile)
     : SearchScreen(ctx, owner, QStringLiteral("frmTrovaProtocollo"),
-                   QStringLiteral(" Trova documenti protocollati"), registerSearch(ctx))
+                   QStringLiteral(" Trova documenti protocollati"), registerSearch(std::move(registerFile)))
 {
 }

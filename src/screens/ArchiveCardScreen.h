@@ -35,9 +35,9 @@ public:
     ArchiveCardScreen(AppContext& ctx, const QString& objectName, const QString& caption, QString fileName,
                       RecordScreenSetup setup);
 
-protected:
     QString archivePath() const override;
 
+protected:
     // Creates the flag box and its picture, lays the whole screen out, wires
     // the conventions and sets the tab order: the cells left to right, top to
     // bottom, then the notes and the strip. Call once the screen's own

@@ -1,6 +1,7 @@
 #include "RecordScreen.h"
 
 #include "RecordBinding.h"
+#include "retrieval/CardListScreen.h"
 #include "shell/Messages.h"
 #include "shell/ScreenConventions.h"
 #include "shell/TfrmGuida.h"
@@ -10,6 +11,7 @@
 #include "storage/StorageError.h"
 #include "tools/AttachmentField.h"
 #include "tools/TfrmAllegaCartella.h"
+#include "tools/TfrmCalendario.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -295,6 +297,14 @@ void RecordScreen::finishControls()
     m_conventions = new ScreenConventions(this, conventions::tableFor(m_setup.screenClass), panInfo);
     m_conventions->install();
     m_missing += m_conventions->missingControls();
+    // The calendar of the date fields: a new one, owned by the screen, for
+    // each opening; the field shows the date it hands back.
+    m_conventions->setCalendarOpener([this](const QString& tag) -> std::optional<QDate> {
+        TfrmCalendario calendar(context(), this);
+        if (!tag.isNull()) calendar.setTag(tag);
+        if (context().dialogs->run(calendar) != QDialog::Accepted) return std::nullopt;
+        return calendar.chosenDate();
+    });
     txtCopiaChange();
     markUnmodified();
 }
@@ -404,6 +414,26 @@ bool RecordScreen::mayReplaceCard()
 bool RecordScreen::mayClose()
 {
     return !isVisible() || mayReplaceCard();
+}
+
+void RecordScreen::takeCardsFrom(CardListScreen& list)
+{
+    // A modified card on screen is saved, let go or kept first.
+    list.setMayHandOver([this] { return !isVisible() || mayReplaceCard(); });
+    connect(&list, &CardListScreen::cardChosen, this, [this](const QByteArray& bytes, qint64 position) {
+        // Shown first: a record screen that becomes visible starts a new card.
+        if (!isVisible()) present();
+        Record record(layout());
+        record.bytes() = bytes;
+        showCard(record, position);
+    });
+}
+
+Record RecordScreen::currentCard() const
+{
+    Record record(layout());
+    m_binding->fill(record);
+    return record;
 }
 
 void RecordScreen::showRecord(ArchiveFile& file, qint64 k)
@@ -543,17 +573,17 @@ void RecordScreen::cmdDuplicaClick()
 
 void RecordScreen::cmdTrovaClick()
 {
-    if (m_setup.openSearch) m_setup.openSearch(context(), this, m_setup.callerTag);
+    if (m_setup.openSearch) m_setup.openSearch(*this);
 }
 
 void RecordScreen::cmdStampaClick()
 {
-    if (m_setup.openPrint) m_setup.openPrint(context(), this, QString());
+    if (m_setup.openPrint) m_setup.openPrint(*this);
 }
 
 void RecordScreen::cmdEsportaClick()
 {
-    if (m_setup.openExport) m_setup.openExport(context(), this, QString());
+    if (m_setup.openExport) m_setup.openExport(*this);
 }
 
 void RecordScreen::cmdGuidaClick()
@@ -655,11 +685,15 @@ QString RecordScreen::attachmentsTag() const
 
 void RecordScreen::cmdFileClick()
 {
-    openDialog<TfrmAllegaCartella>(context(), this, attachmentsTag(), [this](TfrmAllegaCartella& dialog) {
-        const std::pair<QLabel*, QLineEdit*> values[] = {
-            {lblFile01, dialog.txtFile01}, {lblDesc01, dialog.txtDesc01}, {lblFile02, dialog.txtFile02},
-            {lblDesc02, dialog.txtDesc02}, {lblFile03, dialog.txtFile03}, {lblDesc03, dialog.txtDesc03}};
-        for (const auto& [label, edit] : values)
-            edit->setText(field::trimmed(label->text()));
-    });
+    QLabel* const labels[] = {lblFile01, lblDesc01, lblFile02, lblDesc02, lblFile03, lblDesc03};
+    TfrmAllegaCartella dialog(context(), this);
+    if (!attachmentsTag().isNull()) dialog.setTag(attachmentsTag());
+    QLineEdit* const edits[] = {dialog.txtFile01, dialog.txtDesc01, dialog.txtFile02,
+                                dialog.txtDesc02, dialog.txtFile03, dialog.txtDesc03};
+    for (std::size_t i = 0; i < std::size(labels); ++i)
+        edits[i]->setText(field::trimmed(labels[i]->text()));
+    if (context().dialogs->run(dialog) != QDialog::Accepted) return;
+    const TfrmAllegaCartella::Values& values = dialog.values();
+    for (std::size_t i = 0; i < std::size(labels); ++i)
+        labels[i]->setText(values[i]);
 }

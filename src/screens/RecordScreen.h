@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class ArchiveFile;
 class PictureButton;
@@ -32,14 +33,13 @@ struct MandatoryField {
 // The mandatory fields of an archive, in the order Save checks them.
 QList<MandatoryField> mandatoryOf(const archives::ArchiveDefinition& archive);
 
-// Opens one of the dialogs around the card: a new instance owned by the
-// screen, with the caller tag when it is not null, shown modally, destroyed.
-using DialogOpener = std::function<void(AppContext& ctx, QWidget* owner, const QString& tag)>;
+class CardListScreen;
+class RecordScreen;
 
-template <class T> DialogOpener dialogOpener()
-{
-    return [](AppContext& ctx, QWidget* owner, const QString& tag) { openDialog<T>(ctx, owner, tag); };
-}
+// Opens one of the dialogs around the card: a new instance owned by the
+// screen and given what it works on, shown modally, destroyed. What the
+// dialog hands back, the screen shows.
+using DialogOpener = std::function<void(RecordScreen& screen)>;
 
 // What tells one record screen from another besides its controls.
 struct RecordScreenSetup {
@@ -51,9 +51,9 @@ struct RecordScreenSetup {
     QString clearControl;            // the picture that empties the digital copy
     QString callerTag;               // tells the search and the attachments which screen opened them
     QString guideTopic;              // title of the screen's guide topic
-    DialogOpener openSearch;         // the archive's search, opened with callerTag
-    DialogOpener openPrint;          // prints the card on screen
-    DialogOpener openExport;         // exports the whole archive
+    DialogOpener openSearch;         // the archive's search, opened with callerTag (searchOpener)
+    DialogOpener openPrint;          // prints the card on screen (printOpener)
+    DialogOpener openExport;         // exports the whole archive (exportOpener)
     bool duplicable = false;         // has cmdDuplica
     int editPointSize = 10;          // of the card's edits; the digital copy keeps 10
 };
@@ -113,9 +113,16 @@ public:
     // position, focus on the first field.
     virtual void clearCard();
     // Shows a stored card and its 1-based position; the next Save overwrites
-    // that card. Search screens and pending lists call this with a record they
-    // read themselves.
+    // that card.
     void showCard(const Record& record, qint64 position);
+    // Shows each card that `list` hands over, presenting the screen first
+    // when it is hidden; a modified card on screen is saved, let go or kept
+    // (mayReplaceCard) before the list reads the card picked.
+    void takeCardsFrom(CardListScreen& list);
+    // The card as the controls hold it, filled by the record binding.
+    Record currentCard() const;
+    // The archive file the actions work on.
+    virtual QString archivePath() const = 0;
 
     // True when the card on screen differs from what was loaded into it: the
     // stored card as shown or saved, or the new card as New or the showing of
@@ -186,9 +193,6 @@ public:
                        "Al termine premere Salva per inserire la scheda in archivio.");
 
 protected:
-    // The archive file the actions work on.
-    virtual QString archivePath() const = 0;
-
     // Every showing starts a new card.
     void formShow() override;
     void formClose() override;
@@ -259,3 +263,38 @@ private:
     QList<Shape*> m_surfaces;
     QStringList m_missing;
 };
+
+// Opens a card list of class T owned by `screen`, with the caller tag when it
+// is not null and `args` after the owner; the card picked in it shows on the
+// screen.
+template <class T, class... Args> void openCardList(RecordScreen& screen, const QString& tag, Args&&... args)
+{
+    T list(screen.context(), &screen, std::forward<Args>(args)...);
+    if (!tag.isNull()) list.setTag(tag);
+    screen.takeCardsFrom(list);
+    screen.context().dialogs->run(list);
+}
+
+// The archive's search of class T, opened with the screen's caller tag.
+template <class T> DialogOpener searchOpener()
+{
+    return [](RecordScreen& screen) { openCardList<T>(screen, screen.attachmentsTag()); };
+}
+
+// The card print of class T, given the card on screen.
+template <class T> DialogOpener printOpener()
+{
+    return [](RecordScreen& screen) {
+        T dialog(screen.context(), &screen, screen.currentCard());
+        screen.context().dialogs->run(dialog);
+    };
+}
+
+// The export of class T, given the screen's archive file.
+template <class T> DialogOpener exportOpener()
+{
+    return [](RecordScreen& screen) {
+        T dialog(screen.context(), &screen, screen.archivePath());
+        screen.context().dialogs->run(dialog);
+    };
+}

@@ -23,9 +23,9 @@ RecordScreenSetup documentsSetup()
     s.clearControl = QStringLiteral("btnCancella");
     s.callerTag = QStringLiteral("altri");
     s.guideTopic = guide::kDocuments;
-    s.openSearch = dialogOpener<TfrmTrovaAltri>();
-    s.openPrint = dialogOpener<TfrmStampaAltri>();
-    s.openExport = dialogOpener<TfrmExpAltri>();
+    s.openSearch = searchOpener<TfrmTrovaAltri>();
+    s.openPrint = printOpener<TfrmStampaAltri>();
+    s.openExport = exportOpener<TfrmExpAltri>();
     s.duplicable = true;
     s.editPointSize = 12;
     return s;
@@ -95,5 +95,5 @@ TfrmAltri::TfrmAltri(AppContext& ctx)
 
 void TfrmAltri::cmdDaCompletareClick()
 {
-    openDialog<TfrmDaCompletare>(context(), this);
+    openCardList<TfrmDaCompletare>(*this, QString());
 }

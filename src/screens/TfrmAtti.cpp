@@ -29,9 +29,9 @@ RecordScreenSetup deedsSetup()
     s.clearControl = QStringLiteral("btnCancella");
     s.callerTag = QStringLiteral("atti");
     s.guideTopic = guide::kDeeds;
-    s.openSearch = dialogOpener<TfrmTrovaAtti>();
-    s.openPrint = dialogOpener<TfrmStampaAtto>();
-    s.openExport = dialogOpener<TfrmExpAtti>();
+    s.openSearch = searchOpener<TfrmTrovaAtti>();
+    s.openPrint = printOpener<TfrmStampaAtto>();
+    s.openExport = exportOpener<TfrmExpAtti>();
     s.duplicable = true;
     s.editPointSize = 12;
     return s;
@@ -175,7 +175,7 @@ void TfrmAtti::txtCodFisc02KeyUp()
 
 void TfrmAtti::cmdDaRegistrareClick()
 {
-    openDialog<TfrmDaRegistrare>(context(), this);
+    openCardList<TfrmDaRegistrare>(*this, QString());
 }
 
 void TfrmAtti::btnCodFisc01Click()

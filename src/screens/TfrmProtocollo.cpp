@@ -32,9 +32,17 @@ RecordScreenSetup registerSetup()
     s.clearControl = QStringLiteral("imgCancella01");
     s.callerTag = QStringLiteral("protocollo");
     s.guideTopic = guide::kRegister;
-    s.openSearch = dialogOpener<TfrmTrovaProtocollo>();
-    s.openPrint = dialogOpener<TfrmStampaProtocollo>();
-    s.openExport = dialogOpener<TfrmExpProtocollo>();
+    // The search and the export work on the year file the screen has open.
+    s.openSearch = [](RecordScreen& screen) {
+        openCardList<TfrmTrovaProtocollo>(screen, screen.attachmentsTag(),
+                                          static_cast<TfrmProtocollo&>(screen).registerFile());
+    };
+    s.openPrint = printOpener<TfrmStampaProtocollo>();
+    s.openExport = [](RecordScreen& screen) {
+        TfrmExpProtocollo dialog(screen.context(), &screen,
+                                 static_cast<TfrmProtocollo&>(screen).registerFile());
+        screen.context().dialogs->run(dialog);
+    };
     return s;
 }
 
@@ -280,9 +288,15 @@ void TfrmProtocollo::cmdNuovoClick()
     txtCategoria->setFocus(Qt::OtherFocusReason);
 }
 
+QString TfrmProtocollo::registerFile() const
+{
+    return field::trimmed(lblFile->text());
+}
+
 void TfrmProtocollo::cmdRiepilogoClick()
 {
-    openDialog<TfrmRiepProtocollo>(context(), this);
+    TfrmRiepProtocollo dialog(context(), this, registerFile());
+    context().dialogs->run(dialog);
 }
 
 void TfrmProtocollo::cmdNumerazioneClick()

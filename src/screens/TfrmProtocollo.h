@@ -49,6 +49,11 @@ public:
     QLabel* lblInizio = nullptr;
     QLabel* lblSolare = nullptr;
 
+    QString archivePath() const override;
+    // The year file as the search, the summary and the export get it: the
+    // name in lblFile, trimmed.
+    QString registerFile() const;
+
     // Keeps the office and the operator.
     void clearCard() override;
 
@@ -62,7 +67,6 @@ public:
         "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 
 protected:
-    QString archivePath() const override;
     // The number New proposed is given anew at Save when other cards came first.
     cardsave::Numbering saveNumbering() const override;
     void formShow() override;

@@ -1,9 +1,9 @@
 #include "ScreenConventions.h"
 
+#include "Platform.h"
 #include "Widgets.h"
 #include "WindowKinds.h"
 #include "storage/FieldCodec.h"
-#include "tools/TfrmCalendario.h"
 
 #include <QAbstractScrollArea>
 #include <QHeaderView>
@@ -36,17 +36,6 @@ ScreenConventions::ScreenConventions(QWidget* window, const conventions::ScreenT
     if (m_panInfo && !table.idleText.isEmpty()) {
         m_panInfo->setText(table.idleText);
         m_panInfo->adjustSize();
-    }
-    // Every screen with calendar fields gets the calendar without wiring of
-    // its own: a new one, owned by the screen, for each opening.
-    if (auto* screen = qobject_cast<FullScreen*>(window)) {
-        m_openCalendar = [screen](QLineEdit*, const QString& tag) {
-            openDialog<TfrmCalendario>(screen->context(), screen, tag);
-        };
-    } else if (auto* dialog = qobject_cast<Dialog*>(window)) {
-        m_openCalendar = [dialog](QLineEdit*, const QString& tag) {
-            openDialog<TfrmCalendario>(dialog->context(), dialog, tag);
-        };
     }
 }
 
@@ -220,8 +209,12 @@ bool ScreenConventions::handleKey(QWidget* widget, QKeyEvent* event)
         // keyboard user is never held in a date field.
         if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || isModifierOnly(event->key()))
             return false;
-        if (m_openCalendar)
-            m_openCalendar(edit, *it);
+        // The field writes what the calendar hands back; a calendar closed
+        // without a date leaves the field as it was.
+        if (m_openCalendar) {
+            if (const std::optional<QDate> date = m_openCalendar(*it))
+                edit->setText(formats::dateText(*date));
+        }
         return true;
     }
 

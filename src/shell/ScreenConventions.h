@@ -2,11 +2,13 @@
 
 #include "ConventionTables.h"
 
+#include <QDate>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -19,10 +21,12 @@ class QWidget;
 class ScreenConventions final : public QObject {
     Q_OBJECT
 public:
-    // Opens the calendar for a date field with the field's caller tag. On a
-    // full screen or a dialog the default opener runs TfrmCalendario with the
-    // tag; the calendar then writes the date into the field the tag names.
-    using CalendarOpener = std::function<void(QLineEdit* field, const QString& tag)>;
+    // Opens the calendar for a date field with the field's caller tag and
+    // returns the date chosen, or nothing when the calendar was closed without
+    // one; the field then shows the date. The screen that owns the date fields
+    // supplies the calendar: without an opener a key in a date field opens
+    // nothing.
+    using CalendarOpener = std::function<std::optional<QDate>(const QString& tag)>;
 
     ScreenConventions(QWidget* window, const conventions::ScreenTable& table, QLabel* panInfo = nullptr);
 

@@ -46,6 +46,7 @@ std::unique_ptr<Screens> createScreens(AppContext& ctx)
     };
     s->frmPassword = keep(new TfrmPassword(ctx));
     s->frmAvvio = keep(new TfrmAvvio(ctx));
+    ctx.launcher = s->frmAvvio;
     s->frmAllegaCartella = keep(new TfrmAllegaCartella(ctx));
     s->frmAltri = keep(new TfrmAltri(ctx));
     s->frmAtti = keep(new TfrmAtti(ctx));

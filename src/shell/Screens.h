@@ -36,7 +36,10 @@ class TfrmTrovaAtti;
 class TfrmTrovaProtocollo;
 
 // The screens that start-up creates, one of each class, kept for the life of
-// the process. Screens reach one another through these instances.
+// the process. The launcher, the login and the screens move between one
+// another through these instances; a dialog is created for each use by the
+// screen that opens it, which gives it what it works on and takes back what
+// it hands over.
 struct Screens {
     TfrmPassword* frmPassword = nullptr;
     TfrmAvvio* frmAvvio = nullptr;

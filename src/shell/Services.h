@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class FullScreen;
 class QDialog;
 class QPagedPaintDevice;
 class QWidget;
@@ -67,6 +68,7 @@ struct AppContext {
     TMisc* misc = nullptr;
     std::function<void()> endProgram;
     Screens* screens = nullptr;
+    FullScreen* launcher = nullptr; // where a full screen returns when it closes
 
     QString programFile(const QString& name) const { return folder->file(name); }
 };

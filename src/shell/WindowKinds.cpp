@@ -1,7 +1,5 @@
 #include "WindowKinds.h"
 
-#include "Screens.h"
-#include "TfrmAvvio.h"
 #include "storage/FieldCodec.h"
 
 #include <QAccessibleWidget>
@@ -87,7 +85,7 @@ void FullScreen::switchTo(FullScreen* target)
 
 void FullScreen::returnToLauncher()
 {
-    m_ctx.screens->frmAvvio->present();
+    if (m_ctx.launcher) m_ctx.launcher->present();
     hide();
 }
 

@@ -1,10 +1,6 @@
 #include "TfrmAllegaCartella.h"
 
-#include "screens/TfrmAltri.h"
-#include "screens/TfrmAtti.h"
-#include "screens/TfrmProtocollo.h"
 #include "shell/ScreenConventions.h"
-#include "shell/Screens.h"
 #include "shell/Widgets.h"
 #include "storage/FieldCodec.h"
 
@@ -151,25 +147,11 @@ AttachmentField TfrmAllegaCartella::slot(int i)
 
 void TfrmAllegaCartella::btnApplicaClick()
 {
-    const Screens* screens = context().screens;
     const QString t = tag();
-    QWidget* card = nullptr;
-    if (screens && t == kRegister)
-        card = screens->frmProtocollo;
-    else if (screens && t == kDocuments)
-        card = screens->frmAltri;
-    else if (screens && t == kDeeds)
-        card = screens->frmAtti;
-    if (!card)
-        return;
-
-    const std::pair<const char*, QLineEdit*> values[] = {
-        {"lblFile01", txtFile01}, {"lblDesc01", txtDesc01}, {"lblFile02", txtFile02},
-        {"lblDesc02", txtDesc02}, {"lblFile03", txtFile03}, {"lblDesc03", txtDesc03}};
-    for (const auto& [label, edit] : values) {
-        if (auto* l = card->findChild<QLabel*>(QString::fromLatin1(label)))
-            l->setText(field::trimmed(edit->text()));
-    }
+    if (t != kRegister && t != kDocuments && t != kDeeds) return;
+    const QLineEdit* edits[] = {txtFile01, txtDesc01, txtFile02, txtDesc02, txtFile03, txtDesc03};
+    for (std::size_t i = 0; i < m_values.size(); ++i)
+        m_values[i] = field::trimmed(edits[i]->text());
     accept();
 }
 

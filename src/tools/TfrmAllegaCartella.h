@@ -3,6 +3,8 @@
 #include "AttachmentField.h"
 #include "shell/WindowKinds.h"
 
+#include <QString>
+
 #include <array>
 
 class Picture;
@@ -13,9 +15,9 @@ class QPushButton;
 class Shape;
 
 // The three further files of a card, each with a description. The card
-// screen named by the caller tag fills the slots from its hidden labels and
-// gets them back on Applica e chiudi; files are copied into the attachments
-// folder as soon as they are chosen.
+// screen that opens it fills the slots from its hidden labels and, when the
+// dialog closes on Applica e chiudi, writes values() back into them; files are
+// copied into the attachments folder as soon as they are chosen.
 class TfrmAllegaCartella final : public Dialog {
     Q_OBJECT
 public:
@@ -57,9 +59,14 @@ public:
     void txtFile01Change() { slot(0).enableOpen(); }
     void txtFile02Change() { slot(1).enableOpen(); }
     void txtFile03Change() { slot(2).enableOpen(); }
-    // Hands the six values to the card screen the tag names and closes; any
-    // other tag leaves the dialog open.
+    // Keeps the six values and closes, when the caller tag is a card screen's;
+    // any other tag leaves the dialog open.
     void btnApplicaClick();
+
+    // What Applica e chiudi kept, trimmed: the first file and its description,
+    // then the second's, then the third's.
+    using Values = std::array<QString, 6>;
+    const Values& values() const { return m_values; }
     void btnAnnullaClick();
 
     // The tags of the card screens, in the order they are compared.
@@ -72,4 +79,5 @@ private:
 
     std::array<QLineEdit*, 3> m_files{};
     std::array<QPushButton*, 3> m_apri{};
+    Values m_values;
 };

@@ -1,49 +1,15 @@
 #include "TfrmCalendario.h"
 
 #include "archives/ArchiveDefinition.h"
-
-#include "screens/TfrmAltri.h"
-#include "screens/TfrmAtti.h"
-#include "screens/TfrmProtocollo.h"
 #include "shell/ScreenConventions.h"
-#include "shell/Screens.h"
 #include "shell/Widgets.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
-
-struct Target {
-    QString tag;
-    const archives::ArchiveDefinition* archive;
-    QString field;
-};
-
-// The calendar date fields of the three archives, compared exactly and in
-// this order.
-const QList<Target>& targets()
-{
-    static const QList<Target> all = [] {
-        QList<Target> out;
-        for (const archives::ArchiveDefinition* archive : archives::all()) {
-            for (const auto& [field, tag] : archive->calendarFields())
-                out.append({tag, archive, field});
-        }
-        return out;
-    }();
-    return all;
-}
-
-QWidget* cardScreenOf(const Screens& screens, const archives::ArchiveDefinition* archive)
-{
-    if (archive == &archives::mailRegister()) return screens.frmProtocollo;
-    if (archive == &archives::deeds()) return screens.frmAtti;
-    return screens.frmAltri;
-}
 
 // The month calendar's own buttons and year field, named in Italian for
 // assistive technology.
@@ -122,34 +88,21 @@ const QStringList& TfrmCalendario::tags()
 {
     static const QStringList all = [] {
         QStringList out;
-        for (const Target& t : targets())
-            out.append(t.tag);
+        // The calendar date fields of the three archives, in this order.
+        for (const archives::ArchiveDefinition* archive : archives::all()) {
+            for (const auto& [field, tag] : archive->calendarFields())
+                out.append(tag);
+        }
         return out;
     }();
     return all;
 }
 
-QLineEdit* TfrmCalendario::targetOf(const QString& tag) const
-{
-    const Screens* screens = context().screens;
-    if (!screens)
-        return nullptr;
-    for (const Target& t : targets()) {
-        if (tag != t.tag)
-            continue;
-        QWidget* screen = cardScreenOf(*screens, t.archive);
-        return screen ? screen->findChild<QLineEdit*>(t.field) : nullptr;
-    }
-    return nullptr;
-}
-
 void TfrmCalendario::btnImportaDataClick()
 {
-    // A tag that names no field leaves the calendar open.
-    QLineEdit* field = targetOf(tag());
-    if (!field)
-        return;
-    field->setText(formats::dateText(calAppuntamenti->selectedDate()));
+    // A tag that names no date field leaves the calendar open.
+    if (!tags().contains(tag())) return;
+    m_chosen = calAppuntamenti->selectedDate();
     accept();
 }
 

@@ -2,14 +2,16 @@
 
 #include "shell/WindowKinds.h"
 
+#include <QDate>
+
 class QCalendarWidget;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // The month calendar that fills the calendar date fields of the card
-// screens. It opens on today; Importa writes the chosen date into the field
-// that its caller tag names and closes.
+// screens. It opens on today; Importa keeps the chosen date and closes, when
+// the caller tag is one of the calendar fields' tags, and the date field that
+// opened the calendar shows the date.
 class TfrmCalendario final : public Dialog {
     Q_OBJECT
 public:
@@ -23,10 +25,12 @@ public:
     void btnImportaDataClick();
     void btnAnnullaClick();
 
-    // The field that a caller tag names, on the card screen created at
-    // start-up; null for a tag that names none.
-    QLineEdit* targetOf(const QString& tag) const;
+    // The date Importa closed the calendar with; null until then.
+    QDate chosenDate() const { return m_chosen; }
 
     // The tags, in the order Importa compares them.
     static const QStringList& tags();
+
+private:
+    QDate m_chosen;
 };

@@ -142,6 +142,7 @@ class TestCardPrint : public QObject {
 private slots:
     void printScreens_data();
     void printScreens();
+    void printsTheCardItIsGiven();
 
     void registerCardFromTheScreen();
     void registerBlankCard();
@@ -197,6 +198,27 @@ void TestCardPrint::printScreens()
     // The sheet's design text stands until a print fills it.
     QCOMPARE(screen->repDocumento->findText(report::kCardFooter)->text(),
              QStringLiteral("Data e ora stampa"));
+}
+
+void TestCardPrint::printsTheCardItIsGiven()
+{
+    // No screen exists: the print screen works from the card it is given.
+    TestEnvironment env;
+    Record card(layouts::mailRegister());
+    card.setText(QStringLiteral("txtNumero"), QStringLiteral(" 42/2026 "));
+    card.setText(QStringLiteral("txtFormato"), QStringLiteral("A4"));
+    card.setText(QStringLiteral("txtPagine"), QStringLiteral("3"));
+    TfrmStampaProtocollo screen(env.ctx, nullptr, card);
+    screen.show();
+    screen.btnStampa->click();
+    QCOMPARE(env.printer.printed, QStringList{QStringLiteral("Scheda Protocollo")});
+    QCOMPARE(screen.result(), int(QDialog::Accepted));
+    const QList<BuiltPage> pages = screen.repDocumento->preparedPages();
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages[0].find(QStringLiteral("txtNumero"))->lines, QStringList{QStringLiteral("42/2026")});
+    QCOMPARE(pages[0].find(QStringLiteral("txtFormato"))->lines,
+             QStringList{QStringLiteral("A4  -  N. pagine: 3")});
+    QVERIFY(pages[0].find(QStringLiteral("txtOggetto"))->lines.isEmpty());
 }
 
 void TestCardPrint::registerCardFromTheScreen()
@@ -334,10 +356,7 @@ void TestCardPrint::deedsAndDocumentsCards()
 
     const QString className = deeds ? QStringLiteral("TfrmStampaAtto") : QStringLiteral("TfrmStampaAltri");
     PrintRun* run = program.expect(className, &Program::pressStampa);
-    if (deeds)
-        openDialog<TfrmStampaAtto>(program.env.ctx, screen);
-    else
-        openDialog<TfrmStampaAltri>(program.env.ctx, screen);
+    static_cast<RecordScreen*>(screen)->cmdStampa->click();
     QVERIFY(run->opened);
     QCOMPARE(program.env.printer.printed, QStringList{sheet.reportName});
     QCOMPARE(run->finished, 1);

@@ -87,7 +87,8 @@ struct Program {
     {
         switch (a) {
         case Archive::Register:
-            screen = std::make_unique<TfrmExpProtocollo>(env.ctx);
+            screen =
+                std::make_unique<TfrmExpProtocollo>(env.ctx, nullptr, env.file(QStringLiteral("2026.prt")));
             break;
         case Archive::Deeds:
             screen = std::make_unique<TfrmExpAtti>(env.ctx);
@@ -365,12 +366,22 @@ private slots:
         menu->btnApriPreventivi->click();
         QLabel* lblFile = p.env.screens().frmProtocollo->lblFile;
         QCOMPARE(lblFile->text(), p.env.file(QStringLiteral("1999.prt")));
-        lblFile->setText(QStringLiteral("  ") + lblFile->text() + QStringLiteral(" ")); // read trimmed
+        lblFile->setText(QStringLiteral("  ") + lblFile->text() + QStringLiteral(" ")); // handed over trimmed
 
-        ExportScreen* s = p.open(Archive::Register);
-        QCOMPARE(s->model()->rowCount(), 1);
-        QCOMPARE(s->model()->data(s->model()->index(0, 1)).toString(), QStringLiteral("12/1999"));
-        s->cmdEsporta->click();
+        // Opened by the register screen's own button, which hands the file over.
+        int rows = -1;
+        QString date;
+        p.env.dialogs.handlers.insert(QStringLiteral("TfrmExpProtocollo"), [&](QDialog& d) {
+            auto& s = static_cast<ExportScreen&>(d);
+            s.show();
+            rows = s.model()->rowCount();
+            date = s.model()->data(s.model()->index(0, 1)).toString();
+            s.cmdEsporta->click();
+        });
+        p.env.screens().frmProtocollo->cmdEsporta->click();
+        QCOMPARE(p.env.dialogs.opened, QStringList{QStringLiteral("TfrmExpProtocollo")});
+        QCOMPARE(rows, 1);
+        QCOMPARE(date, QStringLiteral("12/1999"));
         QVERIFY(p.env.read(QStringLiteral("Protocollo.xls")).contains(">12/1999</td>"));
     }
 

@@ -1,7 +1,7 @@
 #include "PdfText.h"
 #include "support/TestSupport.h"
 
-#include "output/ListReport.h"
+#include "reports/ReportPrinting.h"
 
 #include <QFile>
 #include <QPrinter>

@@ -54,12 +54,14 @@ struct Program {
     }
 
     // Opens a dialog as the register screen's button does (owned by the
-    // register, with the register's caller tag where it takes one) and lets
-    // `act` work it as a user would.
+    // register, given its year file, with the register's caller tag where it
+    // takes one, a picked card going to the register) and lets `act` work it
+    // as a user would.
     template <class T> void open(const QString& tag, const std::function<void(T&)>& act)
     {
-        T dialog(env.ctx, p);
+        T dialog(env.ctx, p, p->registerFile());
         if (!tag.isNull()) dialog.setTag(tag);
+        if constexpr (std::is_base_of_v<CardListScreen, T>) p->takeCardsFrom(dialog);
         dialog.show();
         act(dialog);
     }
@@ -132,6 +134,10 @@ private slots:
     void collidingLineLoadsTheClickedCard();
     void changedFileFallsBackToTheLastEqualCard();
     void foreignCallerLoadsNothing();
+    void listsOpenedFromTheirScreensLoadThere_data();
+    void listsOpenedFromTheirScreensLoadThere();
+    void modifiedCardIsAskedAboutBeforeTheListReads_data();
+    void modifiedCardIsAskedAboutBeforeTheListReads();
     void searchFailureStaysOnTheFilters();
     void searchScreensLayout_data();
     void searchScreensLayout();
@@ -258,10 +264,122 @@ void RetrievalScreens::changedFileFallsBackToTheLastEqualCard()
     QCOMPARE(app.p->txtOggetto->text(), kLongSubject + "tributario");
 }
 
+void RetrievalScreens::listsOpenedFromTheirScreensLoadThere_data()
+{
+    QTest::addColumn<QString>("screen"); // the card screen's objectName
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("list"); // the class of the list the button opens
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("position");
+    QTest::newRow("register search") << "frmProtocollo"
+                                     << "cmdTrova"
+                                     << "TfrmTrovaProtocollo"
+                                     << "txtOggetto"
+                                     << "Fattura luce"
+                                     << "1";
+    QTest::newRow("deeds search") << "frmAtti"
+                                  << "cmdTrova"
+                                  << "TfrmTrovaAtti"
+                                  << "txtAtto"
+                                  << "Locazione"
+                                  << "2";
+    QTest::newRow("deeds to register") << "frmAtti"
+                                       << "cmdDaRegistrare"
+                                       << "TfrmDaRegistrare"
+                                       << "txtAtto"
+                                       << "Locazione"
+                                       << "2";
+    QTest::newRow("documents search") << "frmAltri"
+                                      << "cmdTrova"
+                                      << "TfrmTrovaAltri"
+                                      << "txtDocumento"
+                                      << "Planimetria"
+                                      << "2";
+    QTest::newRow("documents to complete") << "frmAltri"
+                                           << "cmdDaCompletare"
+                                           << "TfrmDaCompletare"
+                                           << "txtDocumento"
+                                           << "Planimetria"
+                                           << "2";
+}
+
+// The screen's own button opens the list with what it needs (caller tag,
+// year file) and shows the card picked in it.
+void RetrievalScreens::listsOpenedFromTheirScreensLoadThere()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, button);
+    QFETCH(QString, list);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, position);
+    Program app({registerCard("1", "02/01/2026", "Fattura luce")});
+    // The card wanted is the first line of each list, and the second card of its file.
+    writeFile(app.env.file("Atti.pro"), {deedCard("Zeta", "No"), deedCard("Locazione", kYes)});
+    writeFile(app.env.file("Altri_Documenti.pro"),
+              {documentCard("Verbale", "No"), documentCard("Planimetria", kYes)});
+    RecordScreen* card = nullptr;
+    for (QWidget* w : app.s->all())
+        if (w->objectName() == screen) card = qobject_cast<RecordScreen*>(w);
+    QVERIFY(card);
+    card->present();
+    app.env.dialogs.handlers.insert(list, [](QDialog& d) {
+        auto& l = static_cast<CardListScreen&>(d);
+        l.show();
+        if (auto* searchScreen = qobject_cast<SearchScreen*>(&l)) search(*searchScreen, {});
+        doubleClick(l, 0);
+    });
+    app.env.dialogs.opened.clear();
+    card->findChild<PictureButton*>(button)->click();
+    QCOMPARE(app.env.dialogs.opened, QStringList{list});
+    QCOMPARE(card->lblPosizione->text(), position);
+    QCOMPARE(card->edit(field)->text(), text);
+}
+
+void RetrievalScreens::modifiedCardIsAskedAboutBeforeTheListReads_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("notes"); // shown once the list has closed
+    QTest::newRow("Annulla keeps the card") << int(Answer::Cancel) << "modificate";
+    QTest::newRow("No lets it go") << int(Answer::No) << "";
+    // Saved first, then read: the card shown is the one just saved.
+    QTest::newRow("Si saves it first") << int(Answer::Yes) << "modificate";
+}
+
+void RetrievalScreens::modifiedCardIsAskedAboutBeforeTheListReads()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, notes);
+    Program app;
+    Card stored = deedCard("Locazione", kYes);
+    stored.set(u"txtDataSti", QStringLiteral("01/02/2026")).set(u"txtPrimo", QStringLiteral("Mario Rossi"));
+    writeFile(app.env.file("Atti.pro"), {deedCard("Zeta", "No"), stored});
+    RecordScreen* atti = recordScreen(app.s->frmAtti);
+    atti->present();
+    atti->cmdUltimo->click();
+    QCOMPARE(atti->lblPosizione->text(), QStringLiteral("2"));
+    atti->edit("txtNote")->setText(QStringLiteral("modificate"));
+
+    app.env.messages.threeWayAnswers.push_back(Answer(answer));
+    app.env.dialogs.handlers.insert(QStringLiteral("TfrmTrovaAtti"), [](QDialog& d) {
+        auto& t = static_cast<SearchScreen&>(d);
+        t.show();
+        search(t, {});
+        doubleClick(t, 0); // the stored card on screen
+        QVERIFY(!t.isVisible());
+    });
+    atti->cmdTrova->click();
+    QCOMPARE(app.env.messages.texts(ShownMessage::ThreeWay), QStringList{RecordScreen::kSaveChanges});
+    QCOMPARE(atti->lblPosizione->text(), QStringLiteral("2"));
+    QCOMPARE(atti->edit("txtNote")->text(), notes);
+}
+
 void RetrievalScreens::foreignCallerLoadsNothing()
 {
     Program app({registerCard("1", "02/01/2026", "Fattura luce")});
-    TfrmTrovaProtocollo t(app.env.ctx, app.p);
+    TfrmTrovaProtocollo t(app.env.ctx, app.p, app.p->registerFile());
+    app.p->takeCardsFrom(t);
     t.setTag(QStringLiteral("atti"));
     t.show();
     search(t, {});
@@ -413,6 +531,7 @@ void RetrievalScreens::deedsSearchLoadsIntoTheDeedsScreen()
     RecordScreen* atti = recordScreen(s.frmAtti);
     if (!atti) QSKIP("the deeds screen is not a record screen in this build");
     TfrmTrovaAtti t(env.ctx, atti);
+    atti->takeCardsFrom(t);
     t.setTag(QStringLiteral("atti"));
     t.show();
     search(t, {{"txtCodFisc01", "rssmra"}, {"txtPrimo", "ROSSI"}});
@@ -433,6 +552,7 @@ void RetrievalScreens::documentsSearchLoadsIntoTheDocumentsScreen()
     RecordScreen* altri = recordScreen(s.frmAltri);
     if (!altri) QSKIP("the documents screen is not a record screen in this build");
     TfrmTrovaAltri t(env.ctx, altri);
+    altri->takeCardsFrom(t);
     t.setTag(QStringLiteral("altri"));
     t.show();
     search(t, {{"txtProduttore", "aurora"}});
@@ -505,6 +625,7 @@ void RetrievalScreens::pendingLineLoadsThePendingCard()
     if (!atti) QSKIP("the deeds screen is not a record screen in this build");
     atti->present();
     TfrmDaRegistrare list(env.ctx, atti);
+    atti->takeCardsFrom(list);
     list.show();
     QCOMPARE(list.lineTexts().size(), 1);
     doubleClick(list, 0);
@@ -663,7 +784,7 @@ void RetrievalScreens::listPrintHandsOverTheLines()
 
     std::unique_ptr<CardListScreen> screen;
     if (screenClass == "TfrmTrovaProtocollo")
-        screen = std::make_unique<TfrmTrovaProtocollo>(app.env.ctx, app.p);
+        screen = std::make_unique<TfrmTrovaProtocollo>(app.env.ctx, app.p, app.p->registerFile());
     else if (screenClass == "TfrmTrovaAtti")
         screen = std::make_unique<TfrmTrovaAtti>(app.env.ctx, app.p);
     else if (screenClass == "TfrmTrovaAltri")

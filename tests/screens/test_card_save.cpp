@@ -3,6 +3,7 @@
 #include "archives/ArchiveDefinition.h"
 #include "support/RecordFormat.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "screens/CardSave.h"
 #include "storage/ArchiveFile.h"
 #include "storage/RecordLayout.h"

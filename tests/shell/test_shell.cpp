@@ -61,9 +61,9 @@ struct Fixture {
         conventions = new ScreenConventions(&window, table, panInfo);
         conventions->install();
         missing = conventions->missingControls();
-        conventions->setCalendarOpener([this](QLineEdit* field, const QString& tag) {
+        conventions->setCalendarOpener([this](const QString& tag) {
             calendarOpened.append(tag);
-            field->setText(QStringLiteral("05/03/2024"));
+            return calendarAnswer;
         });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -79,6 +79,7 @@ struct Fixture {
     ScreenConventions* conventions;
     QStringList missing;
     QStringList calendarOpened;
+    std::optional<QDate> calendarAnswer = QDate(2024, 3, 5); // what the calendar hands back
 };
 
 conventions::ScreenTable fixtureTable()
@@ -414,6 +415,13 @@ void TestShell::enterChainAndCalendarField()
     QCOMPARE(f.date->text(), QString());
     QTest::keyClick(f.date, Qt::Key_A);
     QCOMPARE(f.calendarOpened.size(), 2);
+    QCOMPARE(f.date->text(), QStringLiteral("05/03/2024"));
+    // A calendar closed without a date leaves the field as it was.
+    f.calendarAnswer = std::nullopt;
+    f.date->setText(QStringLiteral("01/01/2020"));
+    QTest::keyClick(f.date, Qt::Key_Space);
+    QCOMPARE(f.calendarOpened.size(), 3);
+    QCOMPARE(f.date->text(), QStringLiteral("01/01/2020"));
     QCOMPARE(f.date->toolTip(), conventions::kCalendarHint);
 }
 
@@ -500,10 +508,12 @@ void TestShell::everyScreenHasEveryNameItsTablesGive()
             for (const QString& control : row.controls())
                 QVERIFY2(screen->findChild<QWidget*>(control), qPrintable(archive->name() + u' ' + control));
         }
+        for (const auto& [field, tag] : archive->calendarFields()) {
+            QVERIFY2(screen->findChild<QLineEdit*>(field), qPrintable(tag));
+            QVERIFY2(TfrmCalendario::tags().contains(tag), qPrintable(tag));
+        }
     }
     QCOMPARE(TfrmCalendario::tags().size(), 6);
-    for (const QString& tag : TfrmCalendario::tags())
-        QVERIFY2(s.frmCalendario->targetOf(tag), qPrintable(tag));
 }
 
 void TestShell::mistypedTableNameIsAnError()

@@ -143,8 +143,8 @@ private slots:
     void dialogOpensWithTheCardsValues();
     void dialogApplicaHandsTheValuesBack();
     void dialogAnnullaLeavesTheCard();
-    void dialogApplicaReachesTheScreenOfItsTag_data();
-    void dialogApplicaReachesTheScreenOfItsTag();
+    void dialogApplicaReachesTheScreenThatOpenedIt_data();
+    void dialogApplicaReachesTheScreenThatOpenedIt();
     void deedsAndDocumentsShareTheStrip();
     void dialogWithoutACardTagStaysOpen();
     void dialogSlotsWorkLikeTheStrip();
@@ -533,7 +533,7 @@ void TestAttachments::dialogAnnullaLeavesTheCard()
     QCOMPARE(r.inFolder(QStringLiteral("secondo.pdf")), QByteArray("secondo"));
 }
 
-void TestAttachments::dialogApplicaReachesTheScreenOfItsTag_data()
+void TestAttachments::dialogApplicaReachesTheScreenThatOpenedIt_data()
 {
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QString>("screen");
@@ -542,7 +542,7 @@ void TestAttachments::dialogApplicaReachesTheScreenOfItsTag_data()
     QTest::newRow("documents") << QStringLiteral("altri") << QStringLiteral("frmAltri");
 }
 
-void TestAttachments::dialogApplicaReachesTheScreenOfItsTag()
+void TestAttachments::dialogApplicaReachesTheScreenThatOpenedIt()
 {
     QFETCH(QString, tag);
     QFETCH(QString, screen);
@@ -559,14 +559,27 @@ void TestAttachments::dialogApplicaReachesTheScreenOfItsTag()
             labels[card].append(l);
         }
     }
-    TfrmAllegaCartella a(r.env.ctx, r.p);
-    a.setTag(tag);
-    const QList<QLineEdit*> fields = {a.txtFile01, a.txtDesc01, a.txtFile02, a.txtDesc02, a.txtFile03, a.txtDesc03};
-    for (int i = 0; i < fields.size(); ++i)
-        fields[i]->setText(QStringLiteral(" valore %1 ").arg(i + 1));
-    a.show();
-    a.btnApplica->click();
-    QVERIFY(!a.isVisible());
+    // Applica in the dialog that the screen's own button opens, with the
+    // screen's tag: the values come back trimmed, to that screen alone.
+    RecordScreen* opener = nullptr;
+    for (QWidget* card : cards)
+        if (card->objectName() == screen) opener = qobject_cast<RecordScreen*>(card);
+    QVERIFY(opener);
+    QString tagSeen;
+    r.env.dialogs.handlers.insert(QStringLiteral("TfrmAllegaCartella"), [&](QDialog& d) {
+        TfrmAllegaCartella& a = asAttachDialog(d);
+        tagSeen = a.tag();
+        const QList<QLineEdit*> fields = {a.txtFile01, a.txtDesc01, a.txtFile02,
+                                          a.txtDesc02, a.txtFile03, a.txtDesc03};
+        for (int i = 0; i < fields.size(); ++i)
+            fields[i]->setText(QStringLiteral(" valore %1 ").arg(i + 1));
+        a.btnApplica->click();
+        QCOMPARE(a.result(), int(QDialog::Accepted));
+        for (int i = 0; i < fields.size(); ++i)
+            QCOMPARE(a.values()[i], QStringLiteral("valore %1").arg(i + 1));
+    });
+    opener->cmdFile->click();
+    QCOMPARE(tagSeen, tag);
     for (QWidget* card : cards) {
         for (int i = 0; i < names.size(); ++i) {
             const QString expected =
@@ -634,7 +647,7 @@ void TestAttachments::dialogWithoutACardTagStaysOpen()
         a.show();
         a.btnApplica->click();
         QVERIFY2(a.isVisible(), qPrintable(tag));
-        QCOMPARE(labelTexts(r.p), QStringList(6, QString()));
+        QCOMPARE(a.values(), TfrmAllegaCartella::Values{});
     }
     // The tag compares after trimming blanks.
     TfrmAllegaCartella a(r.env.ctx, r.p);
@@ -643,7 +656,8 @@ void TestAttachments::dialogWithoutACardTagStaysOpen()
     a.show();
     a.btnApplica->click();
     QVERIFY(!a.isVisible());
-    QCOMPARE(r.p->lblDesc01->text(), QStringLiteral("descrizione"));
+    QCOMPARE(a.result(), int(QDialog::Accepted));
+    QCOMPARE(a.values()[1], QStringLiteral("descrizione"));
 }
 
 void TestAttachments::dialogSlotsWorkLikeTheStrip()
@@ -736,7 +750,8 @@ void TestAttachments::dialogLooksAndNames()
     QTest::keyClicks(a.txtDesc02, QStringLiteral("Verbale"));
     QTest::keyClick(a.txtDesc02, Qt::Key_Return);
     QVERIFY(!a.isVisible());
-    QCOMPARE(r.p->lblDesc02->text(), QStringLiteral("Verbale"));
+    QCOMPARE(a.result(), int(QDialog::Accepted));
+    QCOMPARE(a.values()[3], QStringLiteral("Verbale"));
 }
 
 QTEST_MAIN(TestAttachments)

@@ -88,8 +88,8 @@ class TestTools final : public QObject {
     Q_OBJECT
 private slots:
     void calendarOpensOnToday();
-    void calendarWritesTheFieldOfItsTag_data();
-    void calendarWritesTheFieldOfItsTag();
+    void calendarHandsBackTheDateForItsTag_data();
+    void calendarHandsBackTheDateForItsTag();
     void calendarWithoutAKnownTagStaysOpen_data();
     void calendarWithoutAKnownTagStaysOpen();
     void calendarAnnullaWritesNothing();
@@ -115,36 +115,30 @@ void TestTools::calendarOpensOnToday()
     QCOMPARE(cal.lblMemory()->text(), QStringLiteral("lblMemory"));
 }
 
-void TestTools::calendarWritesTheFieldOfItsTag_data()
+void TestTools::calendarHandsBackTheDateForItsTag_data()
 {
     QTest::addColumn<QString>("tag");
-    QTest::addColumn<int>("row");
-    for (int i = 0; i < int(std::size(kDateFields)); ++i)
-        QTest::newRow(kDateFields[i].tag) << QString::fromLatin1(kDateFields[i].tag) << i;
+    for (const DateField& f : kDateFields)
+        QTest::newRow(f.tag) << QString::fromLatin1(f.tag);
     // Tags compare after trimming blanks.
-    QTest::newRow("blanks around") << QStringLiteral(" datasca_atto ") << 3;
+    QTest::newRow("blanks around") << QStringLiteral(" datasca_atto ");
 }
 
-void TestTools::calendarWritesTheFieldOfItsTag()
+void TestTools::calendarHandsBackTheDateForItsTag()
 {
     QFETCH(QString, tag);
-    QFETCH(int, row);
     TestEnvironment env;
-    Screens& s = env.createScreens();
-    const QList<QLineEdit*> fields = sentinelDateFields(s);
-    QVERIFY(!fields.contains(nullptr));
-
-    TfrmCalendario cal(env.ctx, s.frmProtocollo);
+    TfrmCalendario cal(env.ctx);
     cal.setTag(tag);
     present(cal);
-    // A day of another month, picked on the calendar: leading zeros.
+    QVERIFY(cal.chosenDate().isNull());
+    // A day of another month, picked on the calendar.
     cal.calAppuntamenti->setSelectedDate(QDate(2024, 3, 5));
     cal.btnImportaData->click();
 
     QVERIFY(!cal.isVisible());
     QCOMPARE(cal.result(), int(QDialog::Accepted));
-    for (int i = 0; i < fields.size(); ++i)
-        QCOMPARE(fields[i]->text(), i == row ? QStringLiteral("05/03/2024") : kSentinel);
+    QCOMPARE(cal.chosenDate(), QDate(2024, 3, 5));
 }
 
 void TestTools::calendarWithoutAKnownTagStaysOpen_data()
@@ -161,34 +155,30 @@ void TestTools::calendarWithoutAKnownTagStaysOpen()
 {
     QFETCH(QString, tag);
     TestEnvironment env;
-    Screens& s = env.createScreens();
-    const QList<QLineEdit*> fields = sentinelDateFields(s);
-    QVERIFY(!fields.contains(nullptr));
-    TfrmCalendario cal(env.ctx, s.frmProtocollo);
+    TfrmCalendario cal(env.ctx);
     if (!tag.isNull())
         cal.setTag(tag);
     present(cal);
     cal.btnImportaData->click();
     QVERIFY(cal.isVisible());
-    for (QLineEdit* f : fields)
-        QCOMPARE(f->text(), kSentinel);
+    QVERIFY(cal.chosenDate().isNull());
     cal.btnAnnulla->click();
     QVERIFY(!cal.isVisible());
+    QCOMPARE(cal.result(), int(QDialog::Rejected));
+    QVERIFY(cal.chosenDate().isNull());
 }
 
 void TestTools::calendarAnnullaWritesNothing()
 {
     TestEnvironment env;
-    Screens& s = env.createScreens();
-    s.frmProtocollo->txtDataReg->setText(kSentinel);
-    TfrmCalendario cal(env.ctx, s.frmProtocollo);
+    TfrmCalendario cal(env.ctx);
     cal.setTag(QStringLiteral("datareg"));
     present(cal);
     cal.calAppuntamenti->setSelectedDate(QDate(2024, 3, 5));
     cal.btnAnnulla->click();
     QVERIFY(!cal.isVisible());
     QCOMPARE(cal.result(), int(QDialog::Rejected));
-    QCOMPARE(s.frmProtocollo->txtDataReg->text(), kSentinel);
+    QVERIFY(cal.chosenDate().isNull());
 }
 
 void TestTools::calendarFromTheRegisterScreen()
@@ -244,7 +234,8 @@ void TestTools::calendarFromTheRegisterScreen()
 void TestTools::calendarFromEveryDateField()
 {
     // A key in each calendar date field of the three card screens opens the
-    // calendar with the field's tag, owned by its screen; Importa fills it.
+    // calendar with the field's tag, owned by its screen; Importa fills that
+    // field and no other.
     TestEnvironment env;
     Screens& s = env.createScreens();
     QString tagSeen;
@@ -256,15 +247,15 @@ void TestTools::calendarFromEveryDateField()
         cal.calAppuntamenti->setSelectedDate(QDate(2024, 3, 5));
         cal.btnImportaData->click();
     });
-    for (const DateField& f : kDateFields) {
-        QWidget* screen = cardScreen(s, f.screen);
-        auto* field = screen->findChild<QLineEdit*>(QString::fromLatin1(f.field));
-        QVERIFY2(field, f.field);
-        field->setText(kSentinel);
-        QTest::keyClick(field, Qt::Key_X);
+    for (int row = 0; row < int(std::size(kDateFields)); ++row) {
+        const DateField& f = kDateFields[row];
+        const QList<QLineEdit*> fields = sentinelDateFields(s);
+        QVERIFY2(!fields.contains(nullptr), f.field);
+        QTest::keyClick(fields[row], Qt::Key_X);
         QCOMPARE(tagSeen, QString::fromLatin1(f.tag));
-        QCOMPARE(ownerSeen, screen);
-        QCOMPARE(field->text(), QStringLiteral("05/03/2024"));
+        QCOMPARE(ownerSeen, cardScreen(s, f.screen));
+        for (int i = 0; i < fields.size(); ++i)
+            QCOMPARE(fields[i]->text(), i == row ? QStringLiteral("05/03/2024") : kSentinel);
     }
     QCOMPARE(env.dialogs.opened.size(), int(std::size(kDateFields)));
 }

@@ -1,6 +1,6 @@
 // Writes the user guide "Guida.pdf" from the guide topics, so that the guide
 // window and the printed guide always say the same.
-#include "GuideBook.h"
+#include "shell/GuideBook.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,6 +1,6 @@
 // Writes the installation's password file, holding the stored form of the
 // first-access password, with the program's own scrambling code.
-#include "PasswordScrambler.h"
+#include "shell/PasswordScrambler.h"
 #include "storage/IniFile.h"
 #include "storage/StorageError.h"
 
