@@ -41,8 +41,9 @@ inline void writeRegisterArchive(const QString& path, int cards = kCards)
         r.setText(4, QStringLiteral("Maria Bianchi"));
         r.setText(5, QStringLiteral("Corrispondenza"));
         r.setText(6, QStringLiteral("Armadio 3, ripiano %1").arg(i % 9));
-        r.setText(7, QStringLiteral("Richiesta di documentazione relativa alla pratica n. %1 del comune di Forlì")
-                         .arg(i));
+        r.setText(
+            7, QStringLiteral("Richiesta di documentazione relativa alla pratica n. %1 del comune di Forlì")
+                   .arg(i));
         r.setText(10, QStringLiteral("A4"));
         r.setText(11, QString::number(1 + i % 40));
         r.setText(12, QStringLiteral("Nostra lettera del 03/11/2026"));

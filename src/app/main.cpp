@@ -15,7 +15,8 @@ int main(int argc, char** argv)
     ctx.endProgram = [] { QCoreApplication::quit(); };
     app.setErrorReport([&ctx](const QString& detail) {
         ctx.messages->plain(QApplication::activeWindow(),
-                            QStringLiteral("Attenzione: si è verificato un errore imprevisto.\r\n\r\n") + detail);
+                            QStringLiteral("Attenzione: si è verificato un errore imprevisto.\r\n\r\n") +
+                                detail);
     });
 
     const auto screens = createScreens(ctx);

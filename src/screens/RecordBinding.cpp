@@ -11,10 +11,8 @@ namespace {
 
 QString textOf(QWidget* w)
 {
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
     return {};
 }
 
@@ -32,8 +30,7 @@ void selectRadio(const QList<QWidget*>& group, QWidget* checked)
 {
     for (QWidget* w : group) {
         auto* radio = qobject_cast<QRadioButton*>(w);
-        if (!radio)
-            continue;
+        if (!radio) continue;
         // Auto-exclusive buttons cannot all be unchecked; lift it meanwhile.
         const bool exclusive = radio->autoExclusive();
         radio->setAutoExclusive(false);
@@ -46,8 +43,7 @@ RecordBinding::RecordBinding(const RecordLayout& layout, QWidget* screen) : m_la
 {
     auto find = [&](const QString& name) -> QWidget* {
         QWidget* w = screen->findChild<QWidget*>(name);
-        if (!w)
-            m_missing.append(name);
+        if (!w) m_missing.append(name);
         return w;
     };
     for (const FieldSpec& f : layout.fields()) {
@@ -62,7 +58,10 @@ RecordBinding::RecordBinding(const RecordLayout& layout, QWidget* screen) : m_la
     }
 }
 
-QStringList RecordBinding::missingControls() const { return m_missing; }
+QStringList RecordBinding::missingControls() const
+{
+    return m_missing;
+}
 
 void RecordBinding::fill(Record& record) const
 {
@@ -82,8 +81,7 @@ void RecordBinding::fill(Record& record) const
             QString literal;
             for (int o = 0; o < f.options.size(); ++o) {
                 auto* radio = qobject_cast<QRadioButton*>(controls[o]);
-                if (radio && radio->isChecked())
-                    literal = f.options[o].literal;
+                if (radio && radio->isChecked()) literal = f.options[o].literal;
             }
             record.setText(i, literal);
             break;
@@ -100,19 +98,16 @@ void RecordBinding::show(const Record& record) const
         const QString value = record.text(i);
         switch (f.kind) {
         case FieldKind::Text:
-            if (controls[0])
-                setTextOf(controls[0], value);
+            if (controls[0]) setTextOf(controls[0], value);
             break;
         case FieldKind::Flag:
             if (auto* box = qobject_cast<QCheckBox*>(controls[0])) {
-                if (const auto ticked = field::fromFlag(value))
-                    box->setChecked(*ticked);
+                if (const auto ticked = field::fromFlag(value)) box->setChecked(*ticked);
             }
             break;
         case FieldKind::Choice:
             for (int o = 0; o < f.options.size(); ++o) {
-                if (f.options[o].literal == value)
-                    selectRadio(controls, controls[o]);
+                if (f.options[o].literal == value) selectRadio(controls, controls[o]);
             }
             break;
         }

@@ -164,18 +164,15 @@ RecordScreen::RecordScreen(AppContext& ctx, const QString& objectName, const QSt
     };
     for (const auto& [sequence, button] : keys)
         addKey(sequence, button);
-
 }
 
 RecordScreen::~RecordScreen() = default;
 
 void RecordScreen::addKey(const QKeySequence& sequence, PictureButton* button)
 {
-    if (!button)
-        return;
+    if (!button) return;
     connect(new QShortcut(sequence, this), &QShortcut::activated, button, [button] {
-        if (button->isVisible() && button->isEnabled())
-            button->click();
+        if (button->isVisible() && button->isEnabled()) button->click();
     });
 }
 
@@ -482,8 +479,7 @@ bool RecordScreen::withArchive(const std::function<QString(ArchiveFile&)>& work,
         showAccessFailure(failureKind);
         return false;
     }
-    if (!message.isEmpty())
-        context().messages->notice(this, message, NoticeKind::Information);
+    if (!message.isEmpty()) context().messages->notice(this, message, NoticeKind::Information);
     return true;
 }
 
@@ -594,8 +590,7 @@ void RecordScreen::cmdGuidaClick()
 void RecordScreen::cmdPrimoClick()
 {
     withArchive([this](ArchiveFile& file) {
-        if (file.count() == 0)
-            return kEmptyArchive;
+        if (file.count() == 0) return kEmptyArchive;
         if (mayReplaceCard()) showRecord(file, 0);
         return QString();
     });
@@ -632,10 +627,8 @@ void RecordScreen::cmdIndietroClick()
     withArchive([this](ArchiveFile& file) {
         const QString label = field::trimmed(lblPosizione->text());
         // With the first card on screen nothing happens, even on an empty archive.
-        if (label == QLatin1String("1"))
-            return QString();
-        if (file.count() == 0)
-            return kEmptyArchive;
+        if (label == QLatin1String("1")) return QString();
+        if (file.count() == 0) return kEmptyArchive;
         // A new card goes back to the first card, as Next does.
         const qint64 k = label.isEmpty() ? 0 : positionNumber(label) - 2;
         if (mayReplaceCard()) showRecord(file, k);

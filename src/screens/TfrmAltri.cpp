@@ -7,8 +7,8 @@
 #include "shell/GuideTopics.h"
 #include "shell/Widgets.h"
 
-#include <QKeySequence>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLineEdit>
 
 namespace {

@@ -10,9 +10,9 @@
 #include "tools/TfrmCodFisc.h"
 #include "tools/TfrmPartitaIva.h"
 
-#include <QKeySequence>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 
 #include <algorithm>

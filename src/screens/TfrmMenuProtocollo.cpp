@@ -106,7 +106,10 @@ void TfrmMenuProtocollo::formShow()
     txtAnnoPreventivi->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmMenuProtocollo::imgGuidaClick() { TfrmGuida::showTopic(context(), this, guide::kRegister); }
+void TfrmMenuProtocollo::imgGuidaClick()
+{
+    TfrmGuida::showTopic(context(), this, guide::kRegister);
+}
 
 void TfrmMenuProtocollo::btnApriPreventiviClick()
 {

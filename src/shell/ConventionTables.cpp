@@ -34,18 +34,23 @@ namespace {
 
 using Hints = QList<QPair<QString, QString>>;
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // Hints shared by the three record screens, with the register's own wording
 // where it differs.
 Hints recordHints(bool mailRegister)
 {
     Hints h;
-    h.append({s("cmdNuovo"), mailRegister ? s("Prepara la schermata per l'inserimento di una nuova scheda.")
-                                          : s("Predisponi la schermata per l'inserimento di una nuova scheda.")});
+    h.append({s("cmdNuovo"), mailRegister
+                                 ? s("Prepara la schermata per l'inserimento di una nuova scheda.")
+                                 : s("Predisponi la schermata per l'inserimento di una nuova scheda.")});
     if (!mailRegister)
-        h.append({s("cmdDuplica"),
-                  s("Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti.")});
+        h.append(
+            {s("cmdDuplica"),
+             s("Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti.")});
     h.append({s("cmdSalva"), s("Salva la scheda corrente in archivio.")});
     h.append({s("cmdTrova"), s("Trova una scheda in archivio.")});
     h.append({s("cmdFile"), s("Allega file alla scheda corrente.")});
@@ -54,8 +59,9 @@ Hints recordHints(bool mailRegister)
     h.append({s("cmdIndietro"), s("Visualizza la scheda precedente in archivio.")});
     h.append({s("cmdAvanti"), s("Visualizza la scheda successiva in archivio.")});
     h.append({s("cmdUltimo"), s("Visualizza l'ultima scheda in archivio.")});
-    h.append({s("cmdEsporta"), mailRegister ? s("Esporta le schede in archivio in un file di Microsoft Excel.")
-                                            : s("Esporta tutte le schede in archivio in un file di Microsoft Excel.")});
+    h.append({s("cmdEsporta"),
+              mailRegister ? s("Esporta le schede in archivio in un file di Microsoft Excel.")
+                           : s("Esporta tutte le schede in archivio in un file di Microsoft Excel.")});
     h.append({s("cmdGuida"), s("Visualizza la guida in linea.")});
     h.append({s("cmdEsci"), s("Esci da questa schermata di lavoro.")});
     h.append({s("btnSfoglia"), s("Seleziona il file da allegare alla scheda corrente.")});
@@ -117,13 +123,16 @@ QHash<QString, ScreenTable> buildTables()
         p.hints = recordHints(true);
         p.hints.append({s("cmdRiepilogo"),
                         s("Visualizza il riepilogo dei documenti protocollati in un intervallo di tempo.")});
-        p.hints.append({s("cmdNumerazione"), s("Imposta il numero iniziale per la numerazione del protocollo.")});
+        p.hints.append(
+            {s("cmdNumerazione"), s("Imposta il numero iniziale per la numerazione del protocollo.")});
         p.hints += calendarHints(p.calendarFields);
-        p.blanking = QStringList{s("panContainer"), s("shpContainer"), s("shpPulsanti01"), s("shpPulsanti02"),
-                                 s("shpPulsanti03"), s("shpPulsanti04"), s("shpPulsanti05"), s("shpPulsanti06"),
-                                 s("shpBody"), s("shpInfo"), s("panTipo"), s("bkgTipo"), s("bkgSez01"),
-                                 s("bkgSez02"), s("bkgSez03"), s("bkgSez04"), s("sfoSez01"), s("sfoSez02"),
-                                 s("sfoSez03"), s("sfoSez04"), s("shpSez05"), s("icoCopia")};
+        p.blanking =
+            QStringList{s("panContainer"),  s("shpContainer"),  s("shpPulsanti01"), s("shpPulsanti02"),
+                        s("shpPulsanti03"), s("shpPulsanti04"), s("shpPulsanti05"), s("shpPulsanti06"),
+                        s("shpBody"),       s("shpInfo"),       s("panTipo"),       s("bkgTipo"),
+                        s("bkgSez01"),      s("bkgSez02"),      s("bkgSez03"),      s("bkgSez04"),
+                        s("sfoSez01"),      s("sfoSez02"),      s("sfoSez03"),      s("sfoSez04"),
+                        s("shpSez05"),      s("icoCopia")};
         p.highlight = Highlight::Halo;
         t.insert(p.screen, p);
     }
@@ -133,14 +142,16 @@ QHash<QString, ScreenTable> buildTables()
         a.idleText = recordIdle;
         addFieldParts(a, archives::deeds());
         a.hints = recordHints(false);
-        a.hints.append({s("cmdDaRegistrare"), s("Visualizza il riepilogo degli atti non ancora registrati.")});
+        a.hints.append(
+            {s("cmdDaRegistrare"), s("Visualizza il riepilogo degli atti non ancora registrati.")});
         a.hints += calendarHints(a.calendarFields);
         a.hints.append({s("btnCodFisc01"), s("Controlla il codice fiscale.")});
         a.hints.append({s("btnCodFisc02"), s("Controlla il codice fiscale.")});
         a.hints += archives::deeds().fieldHints();
-        a.blanking = QStringList{s("panContainer"), s("shpContainer"), s("shpEsci"), s("shpRiepiloghi"),
-                                 s("shpRecord"), s("shpAnteprima"), s("shpStampa"), s("shpNuovo"), s("shpBody"),
-                                 s("bkgCopia"), s("shpCopia"), s("icoCopia"), s("icoDaRegistrare")};
+        a.blanking = QStringList{s("panContainer"),   s("shpContainer"), s("shpEsci"),   s("shpRiepiloghi"),
+                                 s("shpRecord"),      s("shpAnteprima"), s("shpStampa"), s("shpNuovo"),
+                                 s("shpBody"),        s("bkgCopia"),     s("shpCopia"),  s("icoCopia"),
+                                 s("icoDaRegistrare")};
         a.highlight = Highlight::Tint;
         t.insert(a.screen, a);
     }
@@ -150,12 +161,14 @@ QHash<QString, ScreenTable> buildTables()
         d.idleText = recordIdle;
         addFieldParts(d, archives::documents());
         d.hints = recordHints(false);
-        d.hints.append({s("cmdDaCompletare"), s("Visualizza il riepilogo dei documenti non ancora completati.")});
+        d.hints.append(
+            {s("cmdDaCompletare"), s("Visualizza il riepilogo dei documenti non ancora completati.")});
         d.hints += calendarHints(d.calendarFields);
         d.hints += archives::documents().fieldHints();
-        d.blanking = QStringList{s("panContainer"), s("shpContainer"), s("shpEsci"), s("shpRiepiloghi"),
-                                 s("shpRecord"), s("shpAnteprima"), s("shpStampa"), s("shpNuovo"), s("shpBody"),
-                                 s("bkgCopia"), s("shpCopia"), s("icoCopia"), s("icoDaCompletare")};
+        d.blanking = QStringList{s("panContainer"),   s("shpContainer"), s("shpEsci"),   s("shpRiepiloghi"),
+                                 s("shpRecord"),      s("shpAnteprima"), s("shpStampa"), s("shpNuovo"),
+                                 s("shpBody"),        s("bkgCopia"),     s("shpCopia"),  s("icoCopia"),
+                                 s("icoDaCompletare")};
         d.highlight = Highlight::Tint;
         t.insert(d.screen, d);
     }
@@ -172,11 +185,13 @@ QHash<QString, ScreenTable> buildTables()
         r.screen = s("TfrmRiepProtocollo");
         r.idleText = s("Riepilogo documenti protocollati in un intervallo di tempo.");
         r.hints = exportHints();
-        r.hints.append({s("cmdTrova"),
-                        s("Visualizza il riepilogo dei documenti protocollati nell'intervallo di tempo selezionato.")});
+        r.hints.append(
+            {s("cmdTrova"),
+             s("Visualizza il riepilogo dei documenti protocollati nell'intervallo di tempo selezionato.")});
         r.hints.append({s("txtDataInizio"), s("Indica una data nel formato gg/mm/aaa.")});
         r.hints.append({s("txtDataFine"), s("Indica una data nel formato gg/mm/aaa.")});
-        r.blanking = QStringList{s("panContainer"), s("shpInfo"), s("shpSfondo"), s("grdRecords"), s("sfoSez01")};
+        r.blanking =
+            QStringList{s("panContainer"), s("shpInfo"), s("shpSfondo"), s("grdRecords"), s("sfoSez01")};
         t.insert(r.screen, r);
     }
     {

@@ -18,13 +18,13 @@ struct CalendarField {
 };
 
 struct ScreenTable {
-    QString screen;                          // class name, e.g. "TfrmProtocollo"
-    QString idleText;                        // status line at creation ("" when none)
-    QList<QPair<QString, QString>> hints;    // control -> hint
-    QStringList blanking;                    // surfaces that empty the status line
+    QString screen;                       // class name, e.g. "TfrmProtocollo"
+    QString idleText;                     // status line at creation ("" when none)
+    QList<QPair<QString, QString>> hints; // control -> hint
+    QStringList blanking;                 // surfaces that empty the status line
     Highlight highlight = Highlight::None;
-    QStringList highlighted;                 // edits with a halo or tint
-    QList<QStringList> enterChains;          // Enter moves to the next name of a chain
+    QStringList highlighted;        // edits with a halo or tint
+    QList<QStringList> enterChains; // Enter moves to the next name of a chain
     QList<CalendarField> calendarFields;
     QStringList digitOnly;
 };
@@ -38,8 +38,8 @@ const ScreenTable& noTable();
 QStringList screensWithTables();
 
 // The hint that every calendar date field shows.
-inline const QString kCalendarHint =
-    QStringLiteral("Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario.");
+inline const QString kCalendarHint = QStringLiteral(
+    "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario.");
 
 } // namespace conventions
 

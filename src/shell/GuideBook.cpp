@@ -42,16 +42,28 @@ QList<Subheading> overviewSubheadings()
     };
 }
 
-QString runningHeader() { return QString::fromUtf8("Fascivo – Guida all'utilizzo del software"); }
+QString runningHeader()
+{
+    return QString::fromUtf8("Fascivo – Guida all'utilizzo del software");
+}
 
-QString pageFooter(int page, int pageCount) { return QStringLiteral("Pagina %1 di %2").arg(page).arg(pageCount); }
+QString pageFooter(int page, int pageCount)
+{
+    return QStringLiteral("Pagina %1 di %2").arg(page).arg(pageCount);
+}
 
 namespace {
 
 // Device units: the writer works at 300 dots per inch on A4 paper.
 constexpr int kDpi = 300;
-constexpr qreal mm(qreal v) { return v * kDpi / 25.4; }
-constexpr qreal pt(qreal v) { return v * kDpi / 72.0; }
+constexpr qreal mm(qreal v)
+{
+    return v * kDpi / 25.4;
+}
+constexpr qreal pt(qreal v)
+{
+    return v * kDpi / 72.0;
+}
 
 const QColor kInk(0x1F, 0x4E, 0x79);
 const QColor kAccent(0x42, 0x7A, 0xA8);
@@ -133,7 +145,8 @@ int Book::addBlock(const QString& text, QTextBlockFormat block, const QFont& f, 
 void Book::addRule()
 {
     QTextBlockFormat rule;
-    rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
+    rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                     QTextLength(QTextLength::PercentageLength, 100));
     rule.setBottomMargin(pt(8));
     QTextCharFormat chars;
     chars.setFont(font(kSans, 4));
@@ -162,8 +175,7 @@ void Book::build()
     for (int c = 0; c < chapters.size(); ++c) {
         const Chapter& chapter = chapters[c];
         QTextBlockFormat label = chapterLabel;
-        if (c > 0)
-            label.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        if (c > 0) label.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         addBlock(QStringLiteral("CAPITOLO %1").arg(c + 1), label, font(kSans, 10.5, true), kAccent);
         const int title = addBlock(chapter.heading, chapterTitle, font(kSans, 24, true), kInk);
         m_contents.append({0, QString::number(c + 1), chapter.heading, title});
@@ -175,8 +187,7 @@ void Book::build()
             QList<Subheading> subheadings;
             if (withSections) {
                 QTextBlockFormat f = section;
-                if (s == 0)
-                    f.setTopMargin(pt(2));
+                if (s == 0) f.setTopMargin(pt(2));
                 const int b = addBlock(t->title, f, font(kSans, 15, true), kInk);
                 m_contents.append({1, QStringLiteral("%1.%2").arg(c + 1).arg(s + 1), t->title, b});
                 m_keepWithNext.append(b);
@@ -185,8 +196,7 @@ void Book::build()
             }
             for (int i = 0; i < t->paragraphs.size(); ++i) {
                 for (const Subheading& h : subheadings) {
-                    if (h.first != i)
-                        continue;
+                    if (h.first != i) continue;
                     const int b = addBlock(h.heading, subheading, font(kSans, 12.5, true), kAccent);
                     m_contents.append({1, QString(), h.heading, b});
                     m_keepWithNext.append(b);
@@ -212,12 +222,12 @@ void Book::keepHeadingsWithText()
         for (int number : m_keepWithNext) {
             QTextBlock heading = m_doc.findBlockByNumber(number);
             const QTextBlock next = heading.next();
-            if (!next.isValid() || heading.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore)
+            if (!next.isValid() ||
+                heading.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore)
                 continue;
             m_doc.documentLayout()->blockBoundingRect(next); // lays the document out up to here
             const QTextLayout* layout = next.layout();
-            if (layout->lineCount() == 0)
-                continue;
+            if (layout->lineCount() == 0) continue;
             const qreal bottom =
                 layout->position().y() + layout->lineAt(qMin(1, layout->lineCount() - 1)).rect().bottom();
             if (int(bottom / m_body.height()) != pageOf(number)) {
@@ -229,8 +239,7 @@ void Book::keepHeadingsWithText()
                 break; // everything after it moved: measure again from the start
             }
         }
-        if (!moved)
-            return;
+        if (!moved) return;
     }
 }
 
@@ -262,7 +271,8 @@ void Book::drawCover(QPainter& p)
     if (!m_options.version.isEmpty()) {
         y += mm(12);
         p.setFont(font(kSans, 11));
-        p.drawText(QRectF(0, y, w, mm(8)), Qt::AlignHCenter, QStringLiteral("Versione %1").arg(m_options.version));
+        p.drawText(QRectF(0, y, w, mm(8)), Qt::AlignHCenter,
+                   QStringLiteral("Versione %1").arg(m_options.version));
     }
 
     p.fillRect(QRectF(0, h - mm(22), w, mm(22)), kInk);
@@ -285,15 +295,15 @@ void Book::drawContents(QPainter& p)
     qreal y = m_body.top() + mm(26);
     for (const ContentsEntry& e : m_contents) {
         const bool chapter = e.level == 0;
-        if (chapter && y > m_body.top() + mm(30))
-            y += mm(5);
+        if (chapter && y > m_body.top() + mm(30)) y += mm(5);
         const QFont f = chapter ? font(kSans, 12.5, true) : font(kSerif, 11.5);
         p.setFont(f);
         p.setPen(chapter ? kInk : kText);
         const qreal indent = chapter ? 0 : mm(10);
         const qreal lineHeight = chapter ? mm(9) : mm(7.5);
         const QString page = QString::number(firstBodyPage + pageOf(e.block));
-        const QString text = e.number.isEmpty() || !chapter ? e.text : e.number + QStringLiteral("   ") + e.text;
+        const QString text =
+            e.number.isEmpty() || !chapter ? e.text : e.number + QStringLiteral("   ") + e.text;
         const QFontMetricsF fm(f, &m_writer);
         const QRectF row(m_body.left() + indent, y, m_body.width() - indent, lineHeight);
         p.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -304,8 +314,7 @@ void Book::drawContents(QPainter& p)
         p.save();
         p.setPen(QPen(kGrey, pt(1), Qt::DotLine));
         const qreal baseline = row.center().y() + fm.ascent() / 2 - fm.descent() / 2;
-        if (to > from)
-            p.drawLine(QPointF(from, baseline), QPointF(to, baseline));
+        if (to > from) p.drawLine(QPointF(from, baseline), QPointF(to, baseline));
         p.restore();
         y += lineHeight;
     }
@@ -320,8 +329,8 @@ void Book::drawFrame(QPainter& p, int pageNumber, int pageCount)
     p.setPen(QPen(kAccent, pt(0.6)));
     p.drawLine(QPointF(m_body.left(), mm(19)), QPointF(m_body.right(), mm(19)));
     p.setPen(kGrey);
-    p.drawText(QRectF(0, m_page.height() - mm(17), m_page.width(), mm(6)), Qt::AlignHCenter | Qt::AlignVCenter,
-               pageFooter(pageNumber, pageCount));
+    p.drawText(QRectF(0, m_page.height() - mm(17), m_page.width(), mm(6)),
+               Qt::AlignHCenter | Qt::AlignVCenter, pageFooter(pageNumber, pageCount));
 }
 
 bool Book::print()
@@ -329,8 +338,7 @@ bool Book::print()
     const int bodyPages = m_doc.pageCount();
     const int pageCount = 2 + bodyPages;
     QPainter p;
-    if (!p.begin(&m_writer))
-        return false;
+    if (!p.begin(&m_writer)) return false;
     p.setRenderHint(QPainter::Antialiasing);
     drawCover(p);
     m_writer.newPage();
@@ -363,7 +371,8 @@ QString writeBook(const QString& path, const BookOptions& options)
     {
         QPdfWriter writer(&pdf);
         writer.setResolution(kDpi);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         writer.setTitle(QString::fromUtf8("Fascivo – Guida all'utilizzo del software"));
         writer.setCreator(QStringLiteral("Fascivo"));
         Book book(writer, options);

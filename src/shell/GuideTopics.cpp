@@ -7,7 +7,10 @@
 namespace guide {
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 // Paragraphs that several topics share.
 QString sameChangeParagraph()
@@ -19,9 +22,10 @@ QString sameChangeParagraph()
 
 QString exportGridParagraph()
 {
-    return u("Nella finestra con la griglia dei dati, un clic sull'icona di Excel crea immediatamente un file "
-             "XLS con tutte le schede dell'archivio; il file si apre subito se si risponde sì alla domanda "
-             "che segue.");
+    return u(
+        "Nella finestra con la griglia dei dati, un clic sull'icona di Excel crea immediatamente un file "
+        "XLS con tutte le schede dell'archivio; il file si apre subito se si risponde sì alla domanda "
+        "che segue.");
 }
 
 QString exportSaveParagraph()
@@ -33,18 +37,22 @@ QString exportSaveParagraph()
 QStringList registerParagraphs()
 {
     return {
-        u("Protocollo Posta permette di tenere, anno per anno, l'archivio della posta in entrata e in uscita, "
+        u("Protocollo Posta permette di tenere, anno per anno, l'archivio della posta in entrata e in "
+          "uscita, "
           "delle pratiche e dei documenti interni di un'azienda, di uno studio professionale o della propria "
-          "vita privata. Il primo passo consiste nell'indicare l'anno solare nell'apposito campo e nel premere "
+          "vita privata. Il primo passo consiste nell'indicare l'anno solare nell'apposito campo e nel "
+          "premere "
           "il pulsante Apri. All'ingresso il campo riporta già l'anno in corso: per consultare l'archivio di "
           "un anno passato è sufficiente sostituirlo con l'anno desiderato."),
-        u("Per registrare un nuovo documento si preme il pulsante Nuovo, che assegna alla scheda il numero di "
+        u("Per registrare un nuovo documento si preme il pulsante Nuovo, che assegna alla scheda il numero "
+          "di "
           "protocollo e la data di registrazione, cioè la data odierna. La numerazione è progressiva, tiene "
           "conto delle schede già presenti in archivio e riparte da 1 all'inizio di ogni anno solare. Il "
           "pulsante contrassegnato dalla lettera N consente di fissare un numero iniziale più alto e, "
           "spuntando l'apposita casella, di far seguire al numero l'indicazione dell'anno solare."),
         u("Compilata la scheda, la si inserisce in archivio con il pulsante Salva. Una scheda può essere "
-          "aggiornata tutte le volte che si desidera: basta richiamarla con il pulsante Trova o con le frecce "
+          "aggiornata tutte le volte che si desidera: basta richiamarla con il pulsante Trova o con le "
+          "frecce "
           "di scorrimento, apportare le modifiche e premere di nuovo Salva."),
         u("Ogni scheda del protocollo raccoglie la tipologia di posta (in entrata, in uscita o interna), "
           "l'ufficio, l'operatore, la categoria, la collocazione del documento cartaceo, l'oggetto, le date "
@@ -52,14 +60,16 @@ QStringList registerParagraphs()
           "mittente e il destinatario con i rispettivi recapiti. L'ufficio e l'operatore vengono memorizzati "
           "automaticamente all'uscita dalla schermata e riproposti la volta successiva; possono comunque "
           "essere modificati a mano in qualsiasi momento."),
-        u("Nella parte inferiore della schermata si può allegare alla scheda la copia digitale del documento, "
+        u("Nella parte inferiore della schermata si può allegare alla scheda la copia digitale del "
+          "documento, "
           "per esempio la lettera acquisita con lo scanner, e visualizzarla in ogni momento con il pulsante "
           "Apri. Il pulsante Allega file permette inoltre di collegare alla scheda altri tre documenti "
           "correlati."),
         u("Il pulsante Riepilogo protocollo, contrassegnato dall'icona di una griglia, mostra l'elenco delle "
           "schede registrate in un periodo qualsiasi dell'anno; il riepilogo può essere esportato in un "
           "foglio di lavoro di Excel."),
-        u("Il pulsante Trova offre una ricerca avanzata che combina più filtri contemporaneamente: si possono "
+        u("Il pulsante Trova offre una ricerca avanzata che combina più filtri contemporaneamente: si "
+          "possono "
           "elencare, per esempio, tutti i documenti registrati da un certo operatore in una determinata "
           "categoria."),
         u("La scheda descrittiva di un singolo documento può essere stampata su carta, mentre l'intero "
@@ -70,7 +80,8 @@ QStringList registerParagraphs()
 QStringList deedsParagraphs()
 {
     return {
-        u("Atti e Scritture è lo schedario di ogni documento che abbia rilevanza giuridica: scritture private, "
+        u("Atti e Scritture è lo schedario di ogni documento che abbia rilevanza giuridica: scritture "
+          "private, "
           "dichiarazioni firmate, contratti di locazione o di compravendita di beni mobili e immobili."),
         u("Ogni scheda raccoglie il nome dell'atto o della scrittura, la tipologia, il luogo e la data di "
           "stipula, l'ufficio territoriale presso il quale l'atto è stato registrato, la data di "
@@ -78,8 +89,10 @@ QStringList deedsParagraphs()
           "i dati anagrafici dei due firmatari (nome, data e luogo di nascita, codice fiscale) e degli altri "
           "soggetti interessati, l'importo concordato, la cauzione, le modalità di pagamento, il numero di "
           "pagine, gli allegati e le note."),
-        u("Per inserire un nuovo atto si preme il pulsante Nuovo, si compilano i campi e si preme Salva. Sono "
-          "obbligatori il nome dell'atto o della scrittura, la data di stipula e il nome del primo firmatario."),
+        u("Per inserire un nuovo atto si preme il pulsante Nuovo, si compilano i campi e si preme Salva. "
+          "Sono "
+          "obbligatori il nome dell'atto o della scrittura, la data di stipula e il nome del primo "
+          "firmatario."),
         sameChangeParagraph(),
         u("Se si dispone della copia digitale dell'atto, per esempio acquisita con lo scanner, la si allega "
           "premendo il pulsante Sfoglia e scegliendo il file nella finestra che si apre; al termine si salva "
@@ -103,7 +116,8 @@ QStringList deedsParagraphs()
 QStringList documentsParagraphs()
 {
     return {
-        u("Altri Documenti accoglie documenti di qualsiasi natura, singoli o parte di un fascicolo più ampio: "
+        u("Altri Documenti accoglie documenti di qualsiasi natura, singoli o parte di un fascicolo più "
+          "ampio: "
           "corrispondenza privata o professionale, pratiche d'ufficio, documenti legali, direttive e "
           "circolari."),
         u("Ogni scheda raccoglie il nome del documento, il numero di protocollo, il nome e l'indirizzo del "
@@ -112,16 +126,19 @@ QStringList documentsParagraphs()
           "numero di pagine, gli allegati, i riferimenti, il livello di riservatezza, il software con cui è "
           "stato prodotto, il luogo in cui è conservato l'originale cartaceo, i soggetti citati nel "
           "documento e le note."),
-        u("Per inserire un nuovo documento si preme il pulsante Nuovo, si compilano i campi e si preme Salva. "
+        u("Per inserire un nuovo documento si preme il pulsante Nuovo, si compilano i campi e si preme "
+          "Salva. "
           "Sono obbligatori il nome del documento, il produttore e la data di produzione."),
         sameChangeParagraph(),
         u("Se si dispone della copia digitale del documento, per esempio acquisita con lo scanner, la si "
           "allega premendo il pulsante Sfoglia e scegliendo il file; al termine si salva la scheda oppure, "
           "se è già in archivio, la si aggiorna con Salva."),
-        u("Come per gli atti, il pulsante Duplica è utile quando si deve archiviare un documento molto simile "
+        u("Come per gli atti, il pulsante Duplica è utile quando si deve archiviare un documento molto "
+          "simile "
           "a uno già presente: si richiama la scheda esistente, si preme Duplica, si modificano i campi che "
           "cambiano e si preme Salva."),
-        u("Il pulsante Allega file consente di collegare alla scheda del documento file di qualsiasi tipo che "
+        u("Il pulsante Allega file consente di collegare alla scheda del documento file di qualsiasi tipo "
+          "che "
           "contengano materiale digitale al quale il documento fa riferimento."),
         u("La casella Da completare indica che il documento è ancora in lavorazione; il pulsante "
           "contrassegnato dall'icona di un foglio con una matita mostra l'elenco di tutti i documenti ancora "
@@ -142,7 +159,8 @@ QStringList overviewOpening()
         u("Il programma è composto da tre applicazioni: Protocollo Posta, per la registrazione annuale della "
           "corrispondenza e dei documenti interni; Atti e Scritture, per contratti, scritture private e "
           "dichiarazioni; Altri Documenti, per ogni altro documento. Le schede di ciascun archivio possono "
-          "essere ricercate in base a ciò che vi è stato scritto, per ritrovare in pochi istanti il documento "
+          "essere ricercate in base a ciò che vi è stato scritto, per ritrovare in pochi istanti il "
+          "documento "
           "che serve."),
     };
 }
@@ -150,17 +168,21 @@ QStringList overviewOpening()
 QStringList overviewClosing()
 {
     return {
-        u("Ogni archivio può essere esportato con pochi clic in un file di Excel: il foglio di lavoro si apre "
+        u("Ogni archivio può essere esportato con pochi clic in un file di Excel: il foglio di lavoro si "
+          "apre "
           "con qualsiasi applicazione in grado di gestire i file .XLS."),
         u("Il software può essere utilizzato anche in una rete locale se si ha necessità di condividere gli "
           "archivi fra più postazioni di lavoro."),
-        u("L'accesso al programma è protetto da una password, che si può cambiare in qualsiasi momento con il "
+        u("L'accesso al programma è protetto da una password, che si può cambiare in qualsiasi momento con "
+          "il "
           "pulsante Cambia password della finestra di accesso. Per il primo accesso la password è "
           "\"portonedientra\", da digitare senza virgolette."),
         u("Fascivo funziona anche da una chiavetta USB: basta copiare la cartella del programma sulla "
-          "chiavetta e fare doppio clic sull'icona dell'applicazione. Copiare la cartella è anche il modo più "
+          "chiavetta e fare doppio clic sull'icona dell'applicazione. Copiare la cartella è anche il modo "
+          "più "
           "rapido per fare una copia di sicurezza di tutti gli archivi."),
-        u("Fascivo è lo strumento ideale per aziende, professionisti e privati cittadini che desiderano avere "
+        u("Fascivo è lo strumento ideale per aziende, professionisti e privati cittadini che desiderano "
+          "avere "
           "sempre a portata di mano i propri documenti in ordine, con tempi di apprendimento praticamente "
           "nulli."),
     };
@@ -182,7 +204,8 @@ QStringList summaryParagraphs()
           "solare. Il riepilogo può essere esportato in un foglio di lavoro di Excel, che si apre con "
           "qualsiasi software in grado di gestire i file XLS."),
         u("Per ottenere l'elenco è sufficiente indicare la data di inizio e la data di fine del periodo, che "
-          "vengono confrontate con la data di registrazione delle schede, e fare clic sul pulsante di ricerca. "
+          "vengono confrontate con la data di registrazione delle schede, e fare clic sul pulsante di "
+          "ricerca. "
           "Un clic sull'icona di Excel esporta il riepilogo: viene creato immediatamente un file XLS, che si "
           "apre subito se si risponde sì alla domanda che segue."),
         exportSaveParagraph(),
@@ -210,7 +233,8 @@ const QList<Topic>& topics()
              {exportOpening("l'archivio degli atti e delle scritture"), exportGridParagraph(),
               exportSaveParagraph()}},
             {kDocumentsExport,
-             {exportOpening("l'archivio degli altri documenti"), exportGridParagraph(), exportSaveParagraph()}},
+             {exportOpening("l'archivio degli altri documenti"), exportGridParagraph(),
+              exportSaveParagraph()}},
         };
     }();
     return all;
@@ -219,8 +243,7 @@ const QList<Topic>& topics()
 const Topic* topic(const QString& title)
 {
     for (const Topic& t : topics())
-        if (t.title == title)
-            return &t;
+        if (t.title == title) return &t;
     return nullptr;
 }
 

@@ -13,8 +13,10 @@ inline const QString kDeeds = QStringLiteral("Applicazione Atti e Scritture.");
 inline const QString kDocuments = QStringLiteral("Applicazione Altri Documenti.");
 inline const QString kSummary = QStringLiteral("Riepilogo protocollo per intervallo di tempo.");
 inline const QString kRegisterExport = QStringLiteral("Esportazione protocollo posta in Microsoft Excel.");
-inline const QString kDeedsExport = QStringLiteral("Esportazione archivio atti e scritture in Microsoft Excel.");
-inline const QString kDocumentsExport = QStringLiteral("Esportazione archivio altri documenti in Microsoft Excel.");
+inline const QString kDeedsExport =
+    QStringLiteral("Esportazione archivio atti e scritture in Microsoft Excel.");
+inline const QString kDocumentsExport =
+    QStringLiteral("Esportazione archivio altri documenti in Microsoft Excel.");
 
 struct Topic {
     QString title;

@@ -19,12 +19,9 @@ std::uint16_t advance(std::uint16_t key, unsigned c)
 int hexValue(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
     return -1;
 }
 
@@ -55,8 +52,7 @@ QString UnscramblePassword(const QString& stored)
     for (qsizetype i = 0; i < n; ++i) {
         const int hi = hexValue(stored[2 * i]);
         const int lo = hexValue(stored[2 * i + 1]);
-        if (hi < 0 || lo < 0)
-            throw ConversionError("not a hexadecimal pair");
+        if (hi < 0 || lo < 0) throw ConversionError("not a hexadecimal pair");
         const unsigned c = static_cast<unsigned>(hi * 16 + lo);
         out.append(QChar(static_cast<char16_t>(c ^ (key >> 8))));
         key = advance(key, c);
@@ -64,13 +60,15 @@ QString UnscramblePassword(const QString& stored)
     return out;
 }
 
-QString normalised(const QString& typed) { return field::trimmed(field::asciiUpper(typed)); }
+QString normalised(const QString& typed)
+{
+    return field::trimmed(field::asciiUpper(typed));
+}
 
 bool isStorable(const QString& plain)
 {
     for (QChar c : plain) {
-        if (c.unicode() > 0xFF)
-            return false;
+        if (c.unicode() > 0xFF) return false;
     }
     return true;
 }

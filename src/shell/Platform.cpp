@@ -5,8 +5,7 @@
 
 FixedProgramFolder::FixedProgramFolder(QString path) : m_path(std::move(path))
 {
-    if (!m_path.endsWith(QLatin1Char('/')))
-        m_path.append(QLatin1Char('/'));
+    if (!m_path.endsWith(QLatin1Char('/'))) m_path.append(QLatin1Char('/'));
 }
 
 namespace formats {
@@ -18,6 +17,9 @@ void apply()
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 }
 
-QString dateText(const QDate& date) { return date.toString(kShortDate); }
+QString dateText(const QDate& date)
+{
+    return date.toString(kShortDate);
+}
 
 } // namespace formats

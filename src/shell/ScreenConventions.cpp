@@ -5,10 +5,10 @@
 #include "WindowKinds.h"
 #include "storage/FieldCodec.h"
 
-#include <QAbstractScrollArea>
-#include <QHeaderView>
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,9 +18,9 @@
 
 namespace {
 
-const QString kTintStyle = QStringLiteral(
-    "QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; }"
-    "QLineEdit:focus { background-color: #FFFF00; border: 1px solid #87CEEB; }");
+const QString kTintStyle =
+    QStringLiteral("QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; }"
+                   "QLineEdit:focus { background-color: #FFFF00; border: 1px solid #87CEEB; }");
 
 bool isModifierOnly(int key)
 {
@@ -41,15 +41,13 @@ ScreenConventions::ScreenConventions(QWidget* window, const conventions::ScreenT
 
 QWidget* ScreenConventions::find(const QString& name) const
 {
-    if (m_window->objectName() == name)
-        return m_window;
+    if (m_window->objectName() == name) return m_window;
     return m_window->findChild<QWidget*>(name);
 }
 
 void ScreenConventions::setStatus(const QString& text)
 {
-    if (!m_panInfo)
-        return;
+    if (!m_panInfo) return;
     m_panInfo->setText(text);
     m_panInfo->adjustSize();
 }
@@ -61,8 +59,7 @@ void ScreenConventions::install()
 
     auto lookup = [this](const QString& name) {
         QWidget* w = find(name);
-        if (!w && !m_missing.contains(name))
-            m_missing.append(name);
+        if (!w && !m_missing.contains(name)) m_missing.append(name);
         return w;
     };
 
@@ -105,8 +102,7 @@ void ScreenConventions::install()
 
     for (const QString& name : m_table.highlighted) {
         QWidget* w = lookup(name);
-        if (!w)
-            continue;
+        if (!w) continue;
         if (m_table.highlight == conventions::Highlight::Halo)
             installHalo(w);
         else if (m_table.highlight == conventions::Highlight::Tint)
@@ -136,7 +132,8 @@ void ScreenConventions::install()
     for (const QString& name : m_table.digitOnly) {
         if (auto* edit = qobject_cast<QLineEdit*>(lookup(name))) {
             // Proof against paste and drop as well as typing.
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+            edit->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
             m_digitOnly.insert(edit, true);
             edit->installEventFilter(this);
         }
@@ -149,8 +146,7 @@ void ScreenConventions::installHalo(QWidget* edit)
 {
     const QString haloName = QStringLiteral("eff") + edit->objectName().mid(3);
     QWidget* halo = m_window->findChild<QWidget*>(haloName);
-    if (!halo)
-        halo = new FocusHalo(haloName, edit->parentWidget());
+    if (!halo) halo = new FocusHalo(haloName, edit->parentWidget());
     halo->setGeometry(edit->geometry().adjusted(-4, -4, 4, 4));
     halo->stackUnder(edit);
     halo->setVisible(edit->hasFocus());
@@ -169,18 +165,15 @@ bool ScreenConventions::eventFilter(QObject* watched, QEvent* event)
             const auto* me = static_cast<QMouseEvent*>(event);
             // Only when the pointer is on the surface itself, not on a control
             // above it whose move reached the surface by propagation.
-            if (!w->childAt(me->position().toPoint()))
-                setStatus(QString());
+            if (!w->childAt(me->position().toPoint())) setStatus(QString());
         }
         break;
     }
     case QEvent::FocusIn:
-        if (QWidget* halo = m_halos.value(watched))
-            halo->show();
+        if (QWidget* halo = m_halos.value(watched)) halo->show();
         break;
     case QEvent::FocusOut:
-        if (QWidget* halo = m_halos.value(watched))
-            halo->hide();
+        if (QWidget* halo = m_halos.value(watched)) halo->hide();
         break;
     case QEvent::Move:
     case QEvent::Resize:
@@ -228,11 +221,9 @@ bool ScreenConventions::handleKey(QWidget* widget, QKeyEvent* event)
     if (m_digitOnly.contains(widget)) {
         if (code == vk::Backspace || code == vk::Delete || code == vk::Left || code == vk::Right)
             return false;
-        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
-            return false;
+        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
         const QString typed = event->text();
-        if (typed.size() == 1 && typed[0] >= u'0' && typed[0] <= u'9')
-            return false;
+        if (typed.size() == 1 && typed[0] >= u'0' && typed[0] <= u'9') return false;
         return true; // discarded: neither the character nor the key reaches the field
     }
     return false;
@@ -251,15 +242,12 @@ QStringList unnamedControls(QWidget* root)
     QStringList out;
     for (QWidget* w : root->findChildren<QWidget*>()) {
         const bool isControl = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w);
-        if (!isControl || w->objectName().startsWith(QLatin1String("qt_")))
-            continue;
+        if (!isControl || w->objectName().startsWith(QLatin1String("qt_"))) continue;
         QString name = w->accessibleName();
         if (name.isEmpty()) {
-            if (auto* b = qobject_cast<QAbstractButton*>(w))
-                name = b->text();
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) name = b->text();
         }
-        if (field::trimmed(name).isEmpty())
-            out.append(w->objectName());
+        if (field::trimmed(name).isEmpty()) out.append(w->objectName());
     }
     return out;
 }

@@ -72,8 +72,7 @@ public:
     std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& filter) override
     {
         const QString path = QFileDialog::getOpenFileName(parent, title, QString(), filter);
-        if (path.isEmpty())
-            return std::nullopt;
+        if (path.isEmpty()) return std::nullopt;
         return path;
     }
 };
@@ -92,8 +91,7 @@ public:
         // the last one are simply not there.
         dialog.setOption(QAbstractPrintDialog::PrintPageRange);
         dialog.setMinMax(1, 9999);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
+        if (dialog.exec() != QDialog::Accepted) return false;
         paint(printer);
         return true;
     }

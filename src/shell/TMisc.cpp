@@ -19,6 +19,5 @@ QUrl TMisc::toUrl(const QString& text)
 void TMisc::Open(const QString& text)
 {
     const QUrl url = toUrl(text);
-    if (url.isValid())
-        m_opener.openUrl(url);
+    if (url.isValid()) m_opener.openUrl(url);
 }

@@ -1,7 +1,7 @@
 #include "TfrmAvvio.h"
 
-#include "ScreenConventions.h"
 #include "GuideTopics.h"
+#include "ScreenConventions.h"
 #include "Screens.h"
 #include "TfrmGuida.h"
 #include "TfrmInfo.h"
@@ -11,7 +11,8 @@
 #include "screens/TfrmAtti.h"
 #include "screens/TfrmMenuProtocollo.h"
 
-TfrmAvvio::TfrmAvvio(AppContext& ctx) : FullScreen(ctx, QStringLiteral("frmAvvio"), QStringLiteral(" Fascivo"))
+TfrmAvvio::TfrmAvvio(AppContext& ctx)
+    : FullScreen(ctx, QStringLiteral("frmAvvio"), QStringLiteral(" Fascivo"))
 {
     formats::apply();
     setBackground(QColor(0xFF1F4E79u), QColor(0xFFFFFFFFu));
@@ -19,16 +20,19 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx) : FullScreen(ctx, QStringLiteral("frmAvvio
 
     auto* title = new Picture(QStringLiteral("imgTitolo"), QStringLiteral(":/launcher/titolo.svg"), pan);
     title->setGeometry(197, 18, 600, 90);
-    auto* subtitle = new Picture(QStringLiteral("imgSottotitolo"), QStringLiteral(":/launcher/sottotitolo.svg"), pan);
+    auto* subtitle =
+        new Picture(QStringLiteral("imgSottotitolo"), QStringLiteral(":/launcher/sottotitolo.svg"), pan);
     subtitle->setGeometry(0, 120, 995, 40);
 
     auto button = [pan](const char* name, const char* resource, const QString& accessible, QRect geometry) {
-        auto* b = new PictureButton(QString::fromLatin1(name), QString::fromLatin1(resource), accessible, pan);
+        auto* b =
+            new PictureButton(QString::fromLatin1(name), QString::fromLatin1(resource), accessible, pan);
         b->setGeometry(geometry);
         return b;
     };
 
-    imgInfo = button("imgInfo", ":/icons/info.svg", QStringLiteral("Informazioni su Fascivo"), {12, 12, 48, 48});
+    imgInfo =
+        button("imgInfo", ":/icons/info.svg", QStringLiteral("Informazioni su Fascivo"), {12, 12, 48, 48});
     imgGuida = button("imgGuida", ":/icons/guida.svg", QStringLiteral("Guida: uno sguardo a Fascivo"),
                       {935, 12, 48, 48});
 
@@ -41,15 +45,24 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx) : FullScreen(ctx, QStringLiteral("frmAvvio
         QString accessible[3];
     };
     const Tile tiles[] = {
-        {&imgPosta, &btnPosta, &infPosta, {"imgPosta", "btnPosta", "infPosta"},
+        {&imgPosta,
+         &btnPosta,
+         &infPosta,
+         {"imgPosta", "btnPosta", "infPosta"},
          {":/launcher/tile_posta.svg", ":/launcher/btn_posta.svg", ":/launcher/inf_posta.svg"},
          {QStringLiteral("Apri il Protocollo Posta"), QStringLiteral("Protocollo Posta"),
           QStringLiteral("Registro annuale della posta in entrata, in uscita e interna")}},
-        {&imgAtti, &btnAtti, &infAtti, {"imgAtti", "btnAtti", "infAtti"},
+        {&imgAtti,
+         &btnAtti,
+         &infAtti,
+         {"imgAtti", "btnAtti", "infAtti"},
          {":/launcher/tile_atti.svg", ":/launcher/btn_atti.svg", ":/launcher/inf_atti.svg"},
          {QStringLiteral("Apri l'archivio Atti e Scritture"), QStringLiteral("Atti e Scritture"),
           QStringLiteral("Contratti, locazioni, scritture private e dichiarazioni")}},
-        {&imgAltri, &btnAltri, &infAltri, {"imgAltri", "btnAltri", "infAltri"},
+        {&imgAltri,
+         &btnAltri,
+         &infAltri,
+         {"imgAltri", "btnAltri", "infAltri"},
          {":/launcher/tile_altri.svg", ":/launcher/btn_altri.svg", ":/launcher/inf_altri.svg"},
          {QStringLiteral("Apri l'archivio Altri Documenti"), QStringLiteral("Altri Documenti"),
           QStringLiteral("Ogni altro documento: pratiche, circolari, corrispondenza")}},
@@ -62,8 +75,8 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx) : FullScreen(ctx, QStringLiteral("frmAvvio
         x += 310;
     }
 
-    imgCopyright = button("imgCopyright", ":/icons/copyright.svg", QStringLiteral("Informazioni sull'autore di Fascivo"),
-                          {12, 632, 48, 48});
+    imgCopyright = button("imgCopyright", ":/icons/copyright.svg",
+                          QStringLiteral("Informazioni sull'autore di Fascivo"), {12, 632, 48, 48});
     imgSito = button("imgSito", ":/launcher/sito.svg", QStringLiteral("Visita il sito www.fascivo.it"),
                      {407, 640, 180, 32});
     imgEsci = button("imgEsci", ":/icons/esci.svg", QStringLiteral("Esci dal programma"), {935, 632, 48, 48});
@@ -73,10 +86,10 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx) : FullScreen(ctx, QStringLiteral("frmAvvio
     // Pictures only, yet reachable without a mouse: Tab walks the three
     // archive buttons and the icons, Space or Enter presses the one reached.
     QWidget* previous = nullptr;
-    for (PictureButton* b : {btnPosta, btnAtti, btnAltri, imgInfo, imgGuida, imgCopyright, imgSito, imgEsci}) {
+    for (PictureButton* b :
+         {btnPosta, btnAtti, btnAltri, imgInfo, imgGuida, imgCopyright, imgSito, imgEsci}) {
         b->setFocusPolicy(Qt::TabFocus);
-        if (previous)
-            setTabOrder(previous, b);
+        if (previous) setTabOrder(previous, b);
         previous = b;
     }
     btnPosta->setFocus();
@@ -94,12 +107,39 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx) : FullScreen(ctx, QStringLiteral("frmAvvio
     connect(imgEsci, &PictureButton::clicked, this, &TfrmAvvio::imgEsciClick);
 }
 
-void TfrmAvvio::imgPostaClick() { switchTo(context().screens->frmMenuProtocollo); }
-void TfrmAvvio::imgAttiClick() { switchTo(context().screens->frmAtti); }
-void TfrmAvvio::imgAltriClick() { switchTo(context().screens->frmAltri); }
-void TfrmAvvio::imgInfoClick() { openDialog<TfrmInfo>(context(), this); }
-void TfrmAvvio::imgGuidaClick() { TfrmGuida::showTopic(context(), this, guide::kOverview); }
-void TfrmAvvio::imgCopyrightClick() { openDialog<TfrmSplash>(context(), this); }
-void TfrmAvvio::imgSitoClick() { context().misc->Open(kWebAddress); }
-void TfrmAvvio::imgEsciClick() { context().endProgram(); }
-void TfrmAvvio::formClose() { context().endProgram(); }
+void TfrmAvvio::imgPostaClick()
+{
+    switchTo(context().screens->frmMenuProtocollo);
+}
+void TfrmAvvio::imgAttiClick()
+{
+    switchTo(context().screens->frmAtti);
+}
+void TfrmAvvio::imgAltriClick()
+{
+    switchTo(context().screens->frmAltri);
+}
+void TfrmAvvio::imgInfoClick()
+{
+    openDialog<TfrmInfo>(context(), this);
+}
+void TfrmAvvio::imgGuidaClick()
+{
+    TfrmGuida::showTopic(context(), this, guide::kOverview);
+}
+void TfrmAvvio::imgCopyrightClick()
+{
+    openDialog<TfrmSplash>(context(), this);
+}
+void TfrmAvvio::imgSitoClick()
+{
+    context().misc->Open(kWebAddress);
+}
+void TfrmAvvio::imgEsciClick()
+{
+    context().endProgram();
+}
+void TfrmAvvio::formClose()
+{
+    context().endProgram();
+}

@@ -15,7 +15,8 @@
 #include <QPushButton>
 
 TfrmCambiaPassword::TfrmCambiaPassword(AppContext& ctx)
-    : LoginWindow(ctx, QStringLiteral("frmCambiaPassword"), QStringLiteral(" Cambia password"), QSize(411, 418))
+    : LoginWindow(ctx, QStringLiteral("frmCambiaPassword"), QStringLiteral(" Cambia password"),
+                  QSize(411, 418))
 {
     setStyleSheet(QStringLiteral("#frmCambiaPassword { background-color: #FFFFFF; }"));
     auto* logo = new Picture(QStringLiteral("imgLogo"), QStringLiteral(":/logos/cambia.svg"), this);
@@ -64,7 +65,8 @@ TfrmCambiaPassword::TfrmCambiaPassword(AppContext& ctx)
     setTabOrder(txtConferma, cmdEsci);
     setTabOrder(cmdEsci, cmdOK);
 
-    auto* conventions = new ScreenConventions(this, conventions::tableFor(QStringLiteral("TfrmCambiaPassword")));
+    auto* conventions =
+        new ScreenConventions(this, conventions::tableFor(QStringLiteral("TfrmCambiaPassword")));
     conventions->install();
 
     connect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
@@ -80,8 +82,7 @@ void TfrmCambiaPassword::updateOk()
 
 bool TfrmCambiaPassword::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease)
-        updateOk();
+    if (event->type() == QEvent::KeyRelease) updateOk();
     return LoginWindow::eventFilter(watched, event);
 }
 
@@ -98,7 +99,8 @@ void TfrmCambiaPassword::cmdOKClick()
     AppContext& ctx = context();
     try {
         const IniFile file(ctx.programFile(password::kFileName));
-        const QString stored = field::trimmed(password::UnscramblePassword(file.value(password::kSection, password::kKey)));
+        const QString stored =
+            field::trimmed(password::UnscramblePassword(file.value(password::kSection, password::kKey)));
         if (stored != password::normalised(txtPasswordOld->text())) {
             ctx.messages->plain(this, kWrongOld);
             txtPasswordOld->clear();
@@ -134,7 +136,10 @@ void TfrmCambiaPassword::cmdOKClick()
     close();
 }
 
-void TfrmCambiaPassword::cmdEsciClick() { close(); }
+void TfrmCambiaPassword::cmdEsciClick()
+{
+    close();
+}
 
 void TfrmCambiaPassword::formClose()
 {

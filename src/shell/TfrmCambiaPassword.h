@@ -21,12 +21,12 @@ public:
     void cmdEsciClick();
 
     static inline const QString kWrongOld = QStringLiteral("Attenzione: vecchia password errata.");
-    static inline const QString kNotConfirmed = QStringLiteral(
-        "Attenzione: la nuova password non è stata confermata correttamente. "
-        "E' necessario reinserire entrambi i valori.");
-    static inline const QString kUnstorable = QStringLiteral(
-        "Attenzione: la nuova password contiene caratteri non ammessi. "
-        "Utilizzare soltanto lettere, cifre e simboli dell'alfabeto latino.");
+    static inline const QString kNotConfirmed =
+        QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. "
+                       "E' necessario reinserire entrambi i valori.");
+    static inline const QString kUnstorable =
+        QStringLiteral("Attenzione: la nuova password contiene caratteri non ammessi. "
+                       "Utilizzare soltanto lettere, cifre e simboli dell'alfabeto latino.");
     static inline const QString kDone = QStringLiteral("Modifica della password completata con successo.");
     static inline const QString kChangeError = QStringLiteral(
         "Attenzione: si è verificato un errore durante la procedura di modifica della password. "

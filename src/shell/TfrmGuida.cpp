@@ -10,7 +10,8 @@
 #include <QPushButton>
 
 TfrmGuida::TfrmGuida(AppContext& ctx, QWidget* owner)
-    : Dialog(ctx, owner, QStringLiteral("frmGuida"), QString::fromUtf8(" Guida all'utilizzo del software"), QSize(670, 572))
+    : Dialog(ctx, owner, QStringLiteral("frmGuida"), QString::fromUtf8(" Guida all'utilizzo del software"),
+             QSize(670, 572))
 {
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
@@ -79,9 +80,15 @@ QString TfrmGuida::pdfTarget(const ProgramFolder& folder)
     return QLatin1Char('"') + folder.file(kGuideFile) + QLatin1Char('"');
 }
 
-void TfrmGuida::lnkWebClick() { context().misc->Open(pdfTarget(*context().folder)); }
+void TfrmGuida::lnkWebClick()
+{
+    context().misc->Open(pdfTarget(*context().folder));
+}
 
-void TfrmGuida::btnChiudiClick() { close(); }
+void TfrmGuida::btnChiudiClick()
+{
+    close();
+}
 
 void TfrmGuida::paintEvent(QPaintEvent*)
 {

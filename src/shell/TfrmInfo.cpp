@@ -10,7 +10,8 @@
 #endif
 
 TfrmInfo::TfrmInfo(AppContext& ctx, QWidget* owner)
-    : Dialog(ctx, owner, QStringLiteral("frmInfo"), QString::fromUtf8(" Informazioni su Fascivo"), QSize(473, 579))
+    : Dialog(ctx, owner, QStringLiteral("frmInfo"), QString::fromUtf8(" Informazioni su Fascivo"),
+             QSize(473, 579))
 {
     setStyleSheet(QStringLiteral("#frmInfo { background-color: #FFFFFF; }"));
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
@@ -40,13 +41,15 @@ TfrmInfo::TfrmInfo(AppContext& ctx, QWidget* owner)
     };
     const QColor ink(0xFF1F4E79u);
     const QColor text(0xFF303030u);
-    label("lblProdotto", QStringLiteral("Fascivo"), makeFont(QStringLiteral("Arial"), 20, true), {44, 100, 385, 34}, ink);
+    label("lblProdotto", QStringLiteral("Fascivo"), makeFont(QStringLiteral("Arial"), 20, true),
+          {44, 100, 385, 34}, ink);
     label("lblVersione", QStringLiteral("Versione %1").arg(QStringLiteral(FASCIVO_VERSION)),
           makeFont(QStringLiteral("Verdana"), 9), {44, 134, 385, 18}, text);
-    label("lblDescrizione",
-          QString::fromUtf8("Archiviazione elettronica dei documenti per aziende, uffici, studi professionali "
-                            "e famiglie: tre archivi di schede al posto dei registri di carta."),
-          makeFont(QStringLiteral("Verdana"), 9), {44, 160, 385, 52}, text);
+    label(
+        "lblDescrizione",
+        QString::fromUtf8("Archiviazione elettronica dei documenti per aziende, uffici, studi professionali "
+                          "e famiglie: tre archivi di schede al posto dei registri di carta."),
+        makeFont(QStringLiteral("Verdana"), 9), {44, 160, 385, 52}, text);
 
     const struct {
         const char* picture;
@@ -100,6 +103,12 @@ QString TfrmInfo::mailTarget()
            QLatin1Char('"');
 }
 
-void TfrmInfo::lnkWebClick() { context().misc->Open(mailTarget()); }
+void TfrmInfo::lnkWebClick()
+{
+    context().misc->Open(mailTarget());
+}
 
-void TfrmInfo::btnChiudiClick() { close(); }
+void TfrmInfo::btnChiudiClick()
+{
+    close();
+}

@@ -16,7 +16,8 @@
 #include <QPushButton>
 
 TfrmPassword::TfrmPassword(AppContext& ctx)
-    : LoginWindow(ctx, QStringLiteral("frmPassword"), QStringLiteral(" Fascivo - Autenticazione"), QSize(388, 405))
+    : LoginWindow(ctx, QStringLiteral("frmPassword"), QStringLiteral(" Fascivo - Autenticazione"),
+                  QSize(388, 405))
 {
     setStyleSheet(QStringLiteral("#frmPassword { background-color: #FFFFFF; }"));
     auto* logo = new Picture(QStringLiteral("imgLogo"), QStringLiteral(":/logos/login.svg"), this);
@@ -28,7 +29,8 @@ TfrmPassword::TfrmPassword(AppContext& ctx)
     txtPassword->setFont(makeFont(QStringLiteral("Verdana"), 14, true));
     txtPassword->setGeometry(44, 226, 300, 30);
 
-    auto* prompt = captionFor(txtPassword, QStringLiteral("lblRigo05"), QStringLiteral("Immetti la password e premi OK."), this);
+    auto* prompt = captionFor(txtPassword, QStringLiteral("lblRigo05"),
+                              QStringLiteral("Immetti la password e premi OK."), this);
     prompt->setFont(makeFont(QStringLiteral("Verdana"), 10));
     prompt->setAlignment(Qt::AlignCenter);
     prompt->setGeometry(30, 190, 328, 24);
@@ -67,29 +69,34 @@ TfrmPassword::TfrmPassword(AppContext& ctx)
     connect(btnCambiaPassword, &QPushButton::clicked, this, &TfrmPassword::btnCambiaPasswordClick);
 }
 
-void TfrmPassword::updateOk() { cmdOK->setEnabled(!field::trimmed(txtPassword->text()).isEmpty()); }
+void TfrmPassword::updateOk()
+{
+    cmdOK->setEnabled(!field::trimmed(txtPassword->text()).isEmpty());
+}
 
 bool TfrmPassword::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtPassword && event->type() == QEvent::KeyRelease)
-        updateOk();
+    if (watched == txtPassword && event->type() == QEvent::KeyRelease) updateOk();
     if (watched == txtPassword && event->type() == QEvent::KeyPress &&
         vk::fromQtKey(static_cast<QKeyEvent*>(event)->key()) == vk::Enter) {
-        if (!field::trimmed(txtPassword->text()).isEmpty())
-            cmdOKClick();
+        if (!field::trimmed(txtPassword->text()).isEmpty()) cmdOKClick();
         return true;
     }
     return LoginWindow::eventFilter(watched, event);
 }
 
-void TfrmPassword::formShow() { txtPassword->setFocus(Qt::OtherFocusReason); }
+void TfrmPassword::formShow()
+{
+    txtPassword->setFocus(Qt::OtherFocusReason);
+}
 
 void TfrmPassword::cmdOKClick()
 {
     AppContext& ctx = context();
     QString stored;
     try {
-        const QString value = IniFile(ctx.programFile(password::kFileName)).value(password::kSection, password::kKey);
+        const QString value =
+            IniFile(ctx.programFile(password::kFileName)).value(password::kSection, password::kKey);
         stored = field::trimmed(password::UnscramblePassword(value));
     } catch (const StorageError&) {
         ctx.messages->plain(this, kReadError);
@@ -119,8 +126,7 @@ void TfrmPassword::formClose()
 {
     // The window has no close box; a close forced by the desktop ends the
     // program as the exit button does.
-    if (!m_ending)
-        context().endProgram();
+    if (!m_ending) context().endProgram();
 }
 
 void TfrmPassword::btnCambiaPasswordClick()

@@ -7,7 +7,8 @@
 #include <QPushButton>
 
 TfrmSplash::TfrmSplash(AppContext& ctx, QWidget* owner)
-    : Dialog(ctx, owner, QStringLiteral("frmSplash"), QString::fromUtf8(" Fascivo - Software realizzato da Fascivo Software"), QSize(661, 467))
+    : Dialog(ctx, owner, QStringLiteral("frmSplash"),
+             QString::fromUtf8(" Fascivo - Software realizzato da Fascivo Software"), QSize(661, 467))
 {
     setStyleSheet(QStringLiteral("#frmSplash { background-color: #FFFFFF; }"));
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
@@ -37,6 +38,12 @@ TfrmSplash::TfrmSplash(AppContext& ctx, QWidget* owner)
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);
 }
 
-void TfrmSplash::lnkWebClick() { context().misc->Open(TfrmAvvio::kWebAddress); }
+void TfrmSplash::lnkWebClick()
+{
+    context().misc->Open(TfrmAvvio::kWebAddress);
+}
 
-void TfrmSplash::btnChiudiClick() { close(); }
+void TfrmSplash::btnChiudiClick()
+{
+    close();
+}

@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-PictureButton::PictureButton(const QString& objectName, const QString& resource, const QString& accessibleName,
-                             QWidget* parent)
+PictureButton::PictureButton(const QString& objectName, const QString& resource,
+                             const QString& accessibleName, QWidget* parent)
     : QAbstractButton(parent), m_renderer(new QSvgRenderer(resource, this))
 {
     setObjectName(objectName);
@@ -25,14 +25,16 @@ void PictureButton::setPicture(const QString& resource)
     update();
 }
 
-QSize PictureButton::sizeHint() const { return m_renderer->defaultSize(); }
+QSize PictureButton::sizeHint() const
+{
+    return m_renderer->defaultSize();
+}
 
 void PictureButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (isDown())
-        p.translate(1, 1);
+    if (isDown()) p.translate(1, 1);
     m_renderer->render(&p, QRectF(rect()));
     if (!isEnabled()) {
         p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
@@ -159,8 +161,7 @@ void LinkLabel::keyPressEvent(QKeyEvent* event)
 void LinkLabel::paintEvent(QPaintEvent* event)
 {
     QLabel::paintEvent(event);
-    if (!hasFocus())
-        return;
+    if (!hasFocus()) return;
     QPainter p(this);
     QPen pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
     p.setPen(pen);
@@ -180,13 +181,15 @@ void LinkLabel::addPartner(QWidget* icon)
     icon->installEventFilter(this);
 }
 
-void LinkLabel::press() { setColour(kPressed); }
+void LinkLabel::press()
+{
+    setColour(kPressed);
+}
 
 void LinkLabel::release(bool inside)
 {
     setColour(kRest);
-    if (inside)
-        emit activated();
+    if (inside) emit activated();
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent* event)

@@ -38,8 +38,7 @@ void registerWindowAccessibility()
 void centreOnScreen(QWidget* w)
 {
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
+    if (!screen) return;
     const QRect area = screen->availableGeometry();
     const QSize size = w->frameGeometry().size();
     w->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
@@ -72,8 +71,7 @@ FullScreen::FullScreen(AppContext& ctx, const QString& objectName, const QString
 void FullScreen::present()
 {
     QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (s)
-        setGeometry(s->availableGeometry());
+    if (s) setGeometry(s->availableGeometry());
     showMaximized();
 }
 
@@ -108,8 +106,7 @@ void FullScreen::paintEvent(QPaintEvent*)
 void FullScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        formShow();
+    if (!event->spontaneous()) formShow();
 }
 
 void FullScreen::closeEvent(QCloseEvent* event)
@@ -135,8 +132,7 @@ LoginWindow::LoginWindow(AppContext& ctx, const QString& objectName, const QStri
 void LoginWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
+    if (event->spontaneous()) return;
     centreOnScreen(this);
     formShow();
 }
@@ -147,7 +143,8 @@ void LoginWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-Dialog::Dialog(AppContext& ctx, QWidget* owner, const QString& objectName, const QString& caption, QSize clientSize)
+Dialog::Dialog(AppContext& ctx, QWidget* owner, const QString& objectName, const QString& caption,
+               QSize clientSize)
     : QDialog(owner, Qt::Dialog | kFixedWindow), m_ctx(ctx)
 {
     setObjectName(objectName);
@@ -160,11 +157,13 @@ Dialog::Dialog(AppContext& ctx, QWidget* owner, const QString& objectName, const
     m_lblMemory->hide();
 }
 
-QString Dialog::tag() const { return field::trimmed(m_lblMemory->text()); }
+QString Dialog::tag() const
+{
+    return field::trimmed(m_lblMemory->text());
+}
 
 void Dialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        formShow();
+    if (!event->spontaneous()) formShow();
 }

@@ -78,7 +78,8 @@ private:
 class Dialog : public QDialog {
     Q_OBJECT
 public:
-    Dialog(AppContext& ctx, QWidget* owner, const QString& objectName, const QString& caption, QSize clientSize);
+    Dialog(AppContext& ctx, QWidget* owner, const QString& objectName, const QString& caption,
+           QSize clientSize);
 
     AppContext& context() const { return m_ctx; }
     QLabel* lblMemory() const { return m_lblMemory; }
@@ -101,14 +102,12 @@ template <class T, class Prepare>
 int openDialog(AppContext& ctx, QWidget* owner, const QString& tag, Prepare&& prepare)
 {
     T dialog(ctx, owner);
-    if (!tag.isNull())
-        dialog.setTag(tag);
+    if (!tag.isNull()) dialog.setTag(tag);
     prepare(dialog);
     return ctx.dialogs->run(dialog);
 }
 
-template <class T>
-int openDialog(AppContext& ctx, QWidget* owner, const QString& tag = QString())
+template <class T> int openDialog(AppContext& ctx, QWidget* owner, const QString& tag = QString())
 {
     return openDialog<T>(ctx, owner, tag, [](T&) {});
 }

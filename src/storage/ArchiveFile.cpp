@@ -36,16 +36,13 @@ int openRetrying(const QByteArray& path, int flags, mode_t mode = 0)
 
 ArchiveFile::~ArchiveFile()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (m_fd >= 0) ::close(m_fd);
 }
 
 void ArchiveFile::open(const QString& path, int recordSize)
 {
-    if (m_fd >= 0)
-        close();
-    if (recordSize <= 0)
-        throw StorageError(QStringLiteral("invalid record size"));
+    if (m_fd >= 0) close();
+    if (recordSize <= 0) throw StorageError(QStringLiteral("invalid record size"));
     const QByteArray native = QFile::encodeName(path);
     // Opened for reading: an action that only reads works on a read-only file
     // too. The first write reopens the file for writing (makeWritable). A link
@@ -61,8 +58,7 @@ void ArchiveFile::open(const QString& path, int recordSize)
         if (fd < 0 && errno == EEXIST)
             fd = openRetrying(native, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     }
-    if (fd < 0)
-        throw StorageError(describe(QStringLiteral("cannot open"), path, errno), errno);
+    if (fd < 0) throw StorageError(describe(QStringLiteral("cannot open"), path, errno), errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -100,8 +96,7 @@ void ArchiveFile::makeWritable()
 
 void ArchiveFile::close()
 {
-    if (m_fd < 0)
-        return;
+    if (m_fd < 0) return;
     const int fd = m_fd;
     m_fd = -1;
     m_aheadCount = 0;
@@ -113,8 +108,7 @@ void ArchiveFile::close()
 
 void ArchiveFile::requireOpen() const
 {
-    if (m_fd < 0)
-        throw StorageError(QStringLiteral("archive not open"));
+    if (m_fd < 0) throw StorageError(QStringLiteral("archive not open"));
 }
 
 std::int64_t ArchiveFile::count() const
@@ -129,8 +123,7 @@ std::int64_t ArchiveFile::count() const
 void ArchiveFile::readAt(std::int64_t k, QByteArray& record)
 {
     requireOpen();
-    if (k < 0)
-        throw StorageError(QStringLiteral("negative record index"));
+    if (k < 0) throw StorageError(QStringLiteral("negative record index"));
     record.resize(m_recordSize);
     if (readFully(record.data(), m_recordSize, k * m_recordSize) != m_recordSize)
         throw StorageError(QStringLiteral("read beyond the end of %1").arg(m_path));
@@ -141,8 +134,7 @@ void ArchiveFile::setWriteLock(short type)
 {
     // The lock is for writers, and a write lock needs a file open for writing.
     if (type != F_UNLCK) makeWritable();
-    if (!m_locking)
-        return;
+    if (!m_locking) return;
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
@@ -153,8 +145,7 @@ void ArchiveFile::setWriteLock(short type)
         return;
     }
     while (::fcntl(m_fd, F_OFD_SETLKW, &lock) != 0) {
-        if (errno != EINTR)
-            throw StorageError(describe(QStringLiteral("cannot lock"), m_path, errno), errno);
+        if (errno != EINTR) throw StorageError(describe(QStringLiteral("cannot lock"), m_path, errno), errno);
     }
 }
 
@@ -190,13 +181,11 @@ qsizetype ArchiveFile::readFully(char* dest, qsizetype length, std::int64_t offs
 {
     qsizetype done = 0;
     while (done < length) {
-        const ssize_t n = ::pread(m_fd, dest + done, static_cast<size_t>(length - done), static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw StorageError(describe(QStringLiteral("cannot read"), m_path, errno), errno);
-        if (n == 0)
-            break;
+        const ssize_t n =
+            ::pread(m_fd, dest + done, static_cast<size_t>(length - done), static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw StorageError(describe(QStringLiteral("cannot read"), m_path, errno), errno);
+        if (n == 0) break;
         done += n;
     }
     return done;
@@ -204,15 +193,13 @@ qsizetype ArchiveFile::readFully(char* dest, qsizetype length, std::int64_t offs
 
 void ArchiveFile::writeRecord(std::int64_t k, const QByteArray& record)
 {
-    if (record.size() < m_recordSize)
-        throw StorageError(QStringLiteral("record buffer too small"));
+    if (record.size() < m_recordSize) throw StorageError(QStringLiteral("record buffer too small"));
     makeWritable();
     const off_t offset = static_cast<off_t>(k) * m_recordSize;
     qsizetype done = 0;
     while (done < m_recordSize) {
         const ssize_t n = ::pwrite(m_fd, record.constData() + done, m_recordSize - done, offset + done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
             throw StorageError(describe(QStringLiteral("cannot write"), m_path, n < 0 ? errno : EIO), errno);
         done += n;
@@ -226,8 +213,7 @@ void ArchiveFile::writeRecord(std::int64_t k, const QByteArray& record)
 void ArchiveFile::writeAt(std::int64_t k, const QByteArray& record)
 {
     requireOpen();
-    if (k < 0)
-        throw StorageError(QStringLiteral("negative record index"));
+    if (k < 0) throw StorageError(QStringLiteral("negative record index"));
     const WriteLock lock(*this);
     writeRecord(k, record);
 }
@@ -243,8 +229,7 @@ std::int64_t ArchiveFile::append(const QByteArray& record)
 
 bool ArchiveFile::atEnd() const
 {
-    if (m_scanEnd < 0 || m_current >= m_scanEnd)
-        return m_current >= count();
+    if (m_scanEnd < 0 || m_current >= m_scanEnd) return m_current >= count();
     return false;
 }
 
@@ -252,24 +237,21 @@ void ArchiveFile::fillReadAhead(std::int64_t k)
 {
     const std::int64_t total = count();
     m_scanEnd = total;
-    if (k >= total)
-        throw StorageError(QStringLiteral("read beyond the end of %1").arg(m_path));
+    if (k >= total) throw StorageError(QStringLiteral("read beyond the end of %1").arg(m_path));
     const std::int64_t perBlock = std::max<std::int64_t>(1, kReadAheadBytes / m_recordSize);
     const std::int64_t want = std::min(perBlock, total - k);
     m_ahead.resize(want * m_recordSize);
     const qsizetype done = readFully(m_ahead.data(), m_ahead.size(), k * m_recordSize);
     m_aheadFirst = k;
     m_aheadCount = done / m_recordSize;
-    if (m_aheadCount == 0)
-        throw StorageError(QStringLiteral("read beyond the end of %1").arg(m_path));
+    if (m_aheadCount == 0) throw StorageError(QStringLiteral("read beyond the end of %1").arg(m_path));
 }
 
 void ArchiveFile::readNext(QByteArray& record)
 {
     requireOpen();
     const std::int64_t k = m_current;
-    if (k < m_aheadFirst || k >= m_aheadFirst + m_aheadCount)
-        fillReadAhead(k);
+    if (k < m_aheadFirst || k >= m_aheadFirst + m_aheadCount) fillReadAhead(k);
     record.resize(m_recordSize);
     std::memcpy(record.data(), m_ahead.constData() + (k - m_aheadFirst) * m_recordSize,
                 static_cast<size_t>(m_recordSize));

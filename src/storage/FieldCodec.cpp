@@ -18,14 +18,16 @@ QStringView trimmedView(QStringView text)
     return text.mid(begin, end - begin);
 }
 
-QString trimmed(QStringView text) { return trimmedView(text).toString(); }
+QString trimmed(QStringView text)
+{
+    return trimmedView(text).toString();
+}
 
 QString asciiUpper(QStringView text)
 {
     QString out = text.toString();
     for (QChar& c : out) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
     }
     return out;
 }
@@ -34,8 +36,7 @@ QString asciiLower(QStringView text)
 {
     QString out = text.toString();
     for (QChar& c : out) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
     }
     return out;
 }
@@ -70,10 +71,8 @@ QString load(const char* src, int width)
 
 std::optional<bool> fromFlag(QStringView stored)
 {
-    if (stored == kYes)
-        return true;
-    if (stored == kNo)
-        return false;
+    if (stored == kYes) return true;
+    if (stored == kNo) return false;
     return std::nullopt;
 }
 

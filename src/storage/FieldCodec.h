@@ -33,7 +33,10 @@ QString loadRaw(const char* src, int width);
 // Flag fields hold exactly "Sì" or "No".
 inline const QString kYes = QStringLiteral("S\u00EC");
 inline const QString kNo = QStringLiteral("No");
-inline QString toFlag(bool ticked) { return ticked ? kYes : kNo; }
+inline QString toFlag(bool ticked)
+{
+    return ticked ? kYes : kNo;
+}
 // The tick state for a stored flag, or nothing when the field holds neither literal.
 std::optional<bool> fromFlag(QStringView stored);
 

@@ -30,8 +30,7 @@ QList<Line> splitLines(const QByteArray& data)
         qsizetype nl = data.indexOf('\n', pos);
         const qsizetype next = nl < 0 ? data.size() : nl + 1;
         qsizetype end = nl < 0 ? data.size() : nl;
-        if (end > pos && data[end - 1] == '\r')
-            --end;
+        if (end > pos && data[end - 1] == '\r') --end;
         lines.append({pos, end, next});
         pos = next;
     }
@@ -57,11 +56,9 @@ bool sameName(const QByteArray& stored, const QString& wanted)
 std::optional<QByteArray> sectionOf(const QByteArray& line)
 {
     const QByteArray t = stripBlanks(line);
-    if (!t.startsWith('['))
-        return std::nullopt;
+    if (!t.startsWith('[')) return std::nullopt;
     const qsizetype close = t.indexOf(']');
-    if (close < 0)
-        return std::nullopt;
+    if (close < 0) return std::nullopt;
     return stripBlanks(t.mid(1, close - 1));
 }
 
@@ -73,8 +70,7 @@ struct KeyLine {
 std::optional<KeyLine> keyOf(const QByteArray& line)
 {
     const qsizetype eq = line.indexOf('=');
-    if (eq < 0)
-        return std::nullopt;
+    if (eq < 0) return std::nullopt;
     return KeyLine{stripBlanks(line.left(eq)), stripBlanks(line.mid(eq + 1))};
 }
 
@@ -92,8 +88,7 @@ Location locate(const QByteArray& data, const QList<Line>& lines, const QString&
     for (const Line& l : lines) {
         const QByteArray text = data.mid(l.begin, l.end - l.begin);
         if (auto name = sectionOf(text)) {
-            if (inSection)
-                break;
+            if (inSection) break;
             inSection = sameName(*name, section);
             if (inSection) {
                 loc.sectionFound = true;
@@ -101,10 +96,8 @@ Location locate(const QByteArray& data, const QList<Line>& lines, const QString&
             }
             continue;
         }
-        if (!inSection)
-            continue;
-        if (!stripBlanks(text).isEmpty())
-            loc.insertAt = l.next;
+        if (!inSection) continue;
+        if (!stripBlanks(text).isEmpty()) loc.insertAt = l.next;
         if (auto kv = keyOf(text); kv && sameName(kv->key, key)) {
             loc.keyLine = l;
             return loc;
@@ -115,8 +108,8 @@ Location locate(const QByteArray& data, const QList<Line>& lines, const QString&
 
 QByteArray unquote(QByteArray value)
 {
-    if (value.size() >= 2 && ((value.startsWith('"') && value.endsWith('"')) ||
-                              (value.startsWith('\'') && value.endsWith('\''))))
+    if (value.size() >= 2 &&
+        ((value.startsWith('"') && value.endsWith('"')) || (value.startsWith('\'') && value.endsWith('\''))))
         return value.mid(1, value.size() - 2);
     return value;
 }
@@ -173,12 +166,10 @@ QString oneLine(const QString& value)
 QString IniFile::value(const QString& section, const QString& key) const
 {
     const auto data = readAll(m_path);
-    if (!data)
-        return {};
+    if (!data) return {};
     const QList<Line> lines = splitLines(*data);
     const Location loc = locate(*data, lines, section, key);
-    if (!loc.keyLine)
-        return {};
+    if (!loc.keyLine) return {};
     const QByteArray text = data->mid(loc.keyLine->begin, loc.keyLine->end - loc.keyLine->begin);
     return win1252::decode(unquote(keyOf(text)->value));
 }
@@ -189,8 +180,7 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     QByteArray data = existing.value_or(QByteArray());
 
     QByteArray eol = "\r\n";
-    if (const qsizetype nl = data.indexOf('\n'); nl >= 0 && (nl == 0 || data[nl - 1] != '\r'))
-        eol = "\n";
+    if (const qsizetype nl = data.indexOf('\n'); nl >= 0 && (nl == 0 || data[nl - 1] != '\r')) eol = "\n";
 
     const QList<Line> lines = splitLines(data);
     const Location loc = locate(data, lines, section, key);
@@ -198,18 +188,17 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     const QByteArray entry = win1252::encode(key) + '=' + stored;
 
     if (loc.keyLine) {
-        const QByteArray oldKey = keyOf(data.mid(loc.keyLine->begin, loc.keyLine->end - loc.keyLine->begin))->key;
+        const QByteArray oldKey =
+            keyOf(data.mid(loc.keyLine->begin, loc.keyLine->end - loc.keyLine->begin))->key;
         data.replace(loc.keyLine->begin, loc.keyLine->end - loc.keyLine->begin, oldKey + '=' + stored);
     } else if (loc.sectionFound) {
         QByteArray insert = entry + eol;
         qsizetype at = loc.insertAt;
         // A last line without its own ending gets one before the new key.
-        if (at == data.size() && !data.isEmpty() && !data.endsWith('\n'))
-            insert.prepend(eol);
+        if (at == data.size() && !data.isEmpty() && !data.endsWith('\n')) insert.prepend(eol);
         data.insert(at, insert);
     } else {
-        if (!data.isEmpty() && !data.endsWith('\n'))
-            data.append(eol);
+        if (!data.isEmpty() && !data.endsWith('\n')) data.append(eol);
         data.append('[' + win1252::encode(section) + ']' + eol + entry + eol);
     }
 

@@ -18,11 +18,9 @@ RecordLayout::RecordLayout(QString name, QVector<FieldSpec> fields)
 int RecordLayout::indexOf(const QString& control) const
 {
     for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].control == control)
-            return i;
+        if (m_fields[i].control == control) return i;
         for (const ChoiceOption& o : m_fields[i].options) {
-            if (o.control == control)
-                return i;
+            if (o.control == control) return i;
         }
     }
     return -1;
@@ -32,21 +30,18 @@ Record::Record(const RecordLayout& layout) : m_layout(&layout), m_bytes(layout.r
 
 QString Record::text(int i) const
 {
-    if (i < 0 || i >= m_layout->fieldCount())
-        throw std::out_of_range("no such field");
+    if (i < 0 || i >= m_layout->fieldCount()) throw std::out_of_range("no such field");
     return field::load(m_bytes.constData() + m_layout->offset(i), m_layout->field(i).width);
 }
 
 QString Record::rawText(int i) const
 {
-    if (i < 0 || i >= m_layout->fieldCount())
-        throw std::out_of_range("no such field");
+    if (i < 0 || i >= m_layout->fieldCount()) throw std::out_of_range("no such field");
     return field::loadRaw(m_bytes.constData() + m_layout->offset(i), m_layout->field(i).width);
 }
 
 void Record::setText(int i, QStringView value)
 {
-    if (i < 0 || i >= m_layout->fieldCount())
-        throw std::out_of_range("no such field");
+    if (i < 0 || i >= m_layout->fieldCount()) throw std::out_of_range("no such field");
     field::store(m_bytes.data() + m_layout->offset(i), m_layout->field(i).width, value);
 }

@@ -21,7 +21,7 @@ struct FieldSpec {
     QString control; // record-screen control the field is filled from and shown in
     int width = 0;   // N: bytes of text; the field occupies N + 1 bytes
     FieldKind kind = FieldKind::Text;
-    QString label;   // caption shown beside the control ("" for hidden labels)
+    QString label;                 // caption shown beside the control ("" for hidden labels)
     QVector<ChoiceOption> options; // Choice fields only
 };
 

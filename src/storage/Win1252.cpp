@@ -26,15 +26,16 @@ constexpr auto kDecode = makeDecodeTable();
 
 } // namespace
 
-char16_t toUnicode(unsigned char byte) { return kDecode[byte]; }
+char16_t toUnicode(unsigned char byte)
+{
+    return kDecode[byte];
+}
 
 unsigned char fromUnicode(char16_t unit)
 {
-    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
-        return static_cast<unsigned char>(unit);
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<unsigned char>(unit);
     for (int i = 0; i < 32; ++i) {
-        if (kHighControls[i] == unit)
-            return static_cast<unsigned char>(0x80 + i);
+        if (kHighControls[i] == unit) return static_cast<unsigned char>(0x80 + i);
     }
     return '?';
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QByteArray>
+#include <QString>
 
 // Windows-1252 in both directions through fixed tables: archive fields are
 // 10 to 250 bytes long, and a table lookup per byte beats a general converter.
@@ -17,7 +17,10 @@ char16_t toUnicode(unsigned char byte);
 unsigned char fromUnicode(char16_t unit);
 
 QString decode(const char* bytes, qsizetype length);
-inline QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
+inline QString decode(const QByteArray& bytes)
+{
+    return decode(bytes.constData(), bytes.size());
+}
 QByteArray encode(QStringView text);
 
 } // namespace win1252

@@ -16,8 +16,7 @@ void AttachmentField::fail(const QString& message)
 void AttachmentField::browse()
 {
     const std::optional<QString> chosen = m_ctx.files->openFile(m_owner, kDialogTitle, kFilter);
-    if (!chosen)
-        return;
+    if (!chosen) return;
     const QString name = QFileInfo(*chosen).fileName();
     const QString stored = field::trimmed(name);
     if (!attachments::isStorableName(stored)) {
@@ -34,8 +33,7 @@ void AttachmentField::browse()
     const QFileInfo there(destination);
     if (there.exists() || there.isSymLink()) {
         // No keeps the file that is there, which the field now names.
-        if (!m_ctx.messages->question(m_owner, kOverwrite) ||
-            attachments::sameFile(*chosen, destination)) {
+        if (!m_ctx.messages->question(m_owner, kOverwrite) || attachments::sameFile(*chosen, destination)) {
             m_name->setText(name);
             return;
         }
@@ -56,8 +54,7 @@ void AttachmentField::browse()
 void AttachmentField::open()
 {
     const QString name = field::trimmed(m_name->text());
-    if (name.isEmpty())
-        return;
+    if (name.isEmpty()) return;
     // A card can come from an archive written by anyone: only a name of a
     // file of the attachments folder is ever opened.
     if (!attachments::isPlainFileName(name)) {

@@ -38,9 +38,9 @@ public:
         "Attenzione: non è stato possibile creare la cartella dei documenti allegati.\r\n\r\n"
         "Il file non è stato allegato. Accertarsi di possedere i privilegi di scrittura nella cartella "
         "di installazione del programma.");
-    static inline const QString kSourceUnreadable = QStringLiteral(
-        "Attenzione: non è stato possibile leggere il file selezionato.\r\n\r\n"
-        "Il file non è stato allegato.");
+    static inline const QString kSourceUnreadable =
+        QStringLiteral("Attenzione: non è stato possibile leggere il file selezionato.\r\n\r\n"
+                       "Il file non è stato allegato.");
     static inline const QString kCopyFailed = QStringLiteral(
         "Attenzione: non è stato possibile copiare il file nella cartella dei documenti allegati.\r\n\r\n"
         "Il file non è stato allegato. Accertarsi di possedere i privilegi di scrittura nella cartella "

@@ -13,49 +13,41 @@ namespace attachments {
 QString folderPath(const QString& programFolder)
 {
     QString base = programFolder;
-    if (!base.endsWith(QLatin1Char('/')))
-        base.append(QLatin1Char('/'));
+    if (!base.endsWith(QLatin1Char('/'))) base.append(QLatin1Char('/'));
     return base + kFolderName + QLatin1Char('/');
 }
 
 bool isPlainFileName(QStringView name)
 {
-    if (name.isEmpty() || name == u"." || name == u"..")
-        return false;
+    if (name.isEmpty() || name == u"." || name == u"..") return false;
     for (QChar c : name) {
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return false;
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
     }
     return true;
 }
 
 bool isStorableName(QStringView name)
 {
-    if (!isPlainFileName(name) || name.size() > kMaxNameLength)
-        return false;
+    if (!isPlainFileName(name) || name.size() > kMaxNameLength) return false;
     for (QChar c : name) {
-        if (c != u'?' && win1252::fromUnicode(c.unicode()) == '?')
-            return false;
+        if (c != u'?' && win1252::fromUnicode(c.unicode()) == '?') return false;
     }
     return true;
 }
 
 bool ensureFolder(const QString& folder)
 {
-    if (QFileInfo(folder).isDir())
-        return true;
+    if (QFileInfo(folder).isDir()) return true;
     return QDir().mkpath(folder);
 }
 
 CopyOutcome copyReplacing(const QString& source, const QString& destination)
 {
     QFile in(source);
-    if (QFileInfo(source).isDir() || !in.open(QIODevice::ReadOnly))
-        return CopyOutcome::SourceUnreadable;
+    if (QFileInfo(source).isDir() || !in.open(QIODevice::ReadOnly)) return CopyOutcome::SourceUnreadable;
     // A link would be followed, and the file it points to, possibly outside
     // the folder, replaced: such a destination is never written.
-    if (QFileInfo(destination).isSymLink())
-        return CopyOutcome::DestinationUnwritable;
+    if (QFileInfo(destination).isSymLink()) return CopyOutcome::DestinationUnwritable;
     AtomicFile out(destination);
     try {
         out.begin();

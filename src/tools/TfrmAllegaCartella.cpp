@@ -25,7 +25,8 @@ QLabel* caption(QWidget* edit, const QString& name, const QString& text, QWidget
 } // namespace
 
 TfrmAllegaCartella::TfrmAllegaCartella(AppContext& ctx, QWidget* owner)
-    : Dialog(ctx, owner, QStringLiteral("frmAllegaCartella"), QString::fromUtf8(" Allega file"), QSize(634, 534))
+    : Dialog(ctx, owner, QStringLiteral("frmAllegaCartella"), QString::fromUtf8(" Allega file"),
+             QSize(634, 534))
 {
     formats::apply();
     auto* background = new Shape(QStringLiteral("bkgAllega"), this, QColor(0xFFEBE9E9u), QColor(0xFFFFFFFFu));
@@ -34,7 +35,8 @@ TfrmAllegaCartella::TfrmAllegaCartella(AppContext& ctx, QWidget* owner)
     panContainer = new QWidget(this);
     panContainer->setObjectName(QStringLiteral("panContainer"));
     panContainer->setGeometry((634 - 609) / 2, (534 - 503) / 2, 609, 503);
-    shpSfondo = new Shape(QStringLiteral("shpSfondo"), panContainer, Qt::white, QColor(), QColor(0xFFB4C8DCu), 6);
+    shpSfondo =
+        new Shape(QStringLiteral("shpSfondo"), panContainer, Qt::white, QColor(), QColor(0xFFB4C8DCu), 6);
     shpSfondo->setGeometry(0, 0, 609, 503);
     imgLogo = new Picture(QStringLiteral("imgLogo"), QStringLiteral(":/logos/dialog.svg"), panContainer);
     imgLogo->setGeometry(33, 12, 543, 49);
@@ -65,14 +67,14 @@ TfrmAllegaCartella::TfrmAllegaCartella(AppContext& ctx, QWidget* owner)
         file->setFont(makeFont(QStringLiteral("Verdana"), 9, true));
         file->setPalette(grey);
         file->setGeometry(x + 12, y + 28, 316, 28);
-        caption(file, QStringLiteral("titFile") + n, QStringLiteral("Nome %1 file allegato:").arg(ordinals[i]),
-                panContainer)
+        caption(file, QStringLiteral("titFile") + n,
+                QStringLiteral("Nome %1 file allegato:").arg(ordinals[i]), panContainer)
             ->setGeometry(x + 12, y + 8, 316, 18);
         *files[i] = file;
 
-        auto* clear = new PictureButton(QStringLiteral("imgCancella") + n, QStringLiteral(":/icons/cancella.svg"),
-                                        QStringLiteral("Cancella il nome del %1 file allegato").arg(ordinals[i]),
-                                        panContainer);
+        auto* clear = new PictureButton(
+            QStringLiteral("imgCancella") + n, QStringLiteral(":/icons/cancella.svg"),
+            QStringLiteral("Cancella il nome del %1 file allegato").arg(ordinals[i]), panContainer);
         clear->setGeometry(x + 336, y + 31, 22, 22);
         *clears[i] = clear;
 
@@ -117,9 +119,9 @@ TfrmAllegaCartella::TfrmAllegaCartella(AppContext& ctx, QWidget* owner)
     // the fields.
     btnApplica->setDefault(true);
 
-    const QList<QWidget*> tabOrder = {txtFile01, btnSfoglia01, btnApri01, txtDesc01, txtFile02, btnSfoglia02,
-                                      btnApri02, txtDesc02, txtFile03, btnSfoglia03, btnApri03, txtDesc03,
-                                      btnApplica, btnAnnulla};
+    const QList<QWidget*> tabOrder = {txtFile01,    btnSfoglia01, btnApri01,  txtDesc01, txtFile02,
+                                      btnSfoglia02, btnApri02,    txtDesc02,  txtFile03, btnSfoglia03,
+                                      btnApri03,    txtDesc03,    btnApplica, btnAnnulla};
     for (int i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
     applyHandCursor(this);

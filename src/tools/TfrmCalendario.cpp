@@ -19,9 +19,12 @@ void nameCalendarParts(QCalendarWidget* calendar)
         const char* objectName;
         const char* accessibleName;
     } parts[] = {
-        {"qt_calendar_prevmonth", "Mese precedente"}, {"qt_calendar_nextmonth", "Mese successivo"},
-        {"qt_calendar_monthbutton", "Scegli il mese"}, {"qt_calendar_yearbutton", "Scegli l'anno"},
-        {"qt_calendar_yearedit", "Anno"},             {"qt_spinbox_lineedit", "Anno"},
+        {"qt_calendar_prevmonth", "Mese precedente"},
+        {"qt_calendar_nextmonth", "Mese successivo"},
+        {"qt_calendar_monthbutton", "Scegli il mese"},
+        {"qt_calendar_yearbutton", "Scegli l'anno"},
+        {"qt_calendar_yearedit", "Anno"},
+        {"qt_spinbox_lineedit", "Anno"},
     };
     for (const auto& part : parts) {
         if (auto* w = calendar->findChild<QWidget*>(QString::fromLatin1(part.objectName)))
@@ -39,7 +42,8 @@ void nameCalendarParts(QCalendarWidget* calendar)
 } // namespace
 
 TfrmCalendario::TfrmCalendario(AppContext& ctx, QWidget* owner)
-    : Dialog(ctx, owner, QStringLiteral("frmCalendario"), QString::fromUtf8(" Importazione data"), QSize(253, 294))
+    : Dialog(ctx, owner, QStringLiteral("frmCalendario"), QString::fromUtf8(" Importazione data"),
+             QSize(253, 294))
 {
     formats::apply();
     auto* background = new Shape(QStringLiteral("shpSfondo"), this, QColor(0xFFEBE9E9u), QColor(0xFFFFFFFFu));

@@ -10,7 +10,8 @@
 #include <QPushButton>
 
 TfrmCodFisc::TfrmCodFisc(AppContext& ctx, QWidget* owner)
-    : Dialog(ctx, owner, QStringLiteral("frmCodFisc"), QString::fromUtf8(" Controllo codice fiscale"), QSize(478, 254))
+    : Dialog(ctx, owner, QStringLiteral("frmCodFisc"), QString::fromUtf8(" Controllo codice fiscale"),
+             QSize(478, 254))
 {
     formats::apply();
     auto* background = new Shape(QStringLiteral("shpSfondo"), this, QColor(0xFFEBE9E9u), QColor(0xFFFFFFFFu));
@@ -19,7 +20,8 @@ TfrmCodFisc::TfrmCodFisc(AppContext& ctx, QWidget* owner)
     imgLogo = new Picture(QStringLiteral("imgLogo"), QStringLiteral(":/logos/checker.svg"), this);
     imgLogo->setGeometry(28, 12, 421, 73);
 
-    lblTitolo = new QLabel(QStringLiteral("Immettere il codice fiscale e premere il pulsante di controllo."), this);
+    lblTitolo =
+        new QLabel(QStringLiteral("Immettere il codice fiscale e premere il pulsante di controllo."), this);
     lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
     lblTitolo->setFont(makeFont(QStringLiteral("Arial"), 12));
     lblTitolo->setAlignment(Qt::AlignCenter);
@@ -66,8 +68,7 @@ void TfrmCodFisc::txtCodFiscChange()
 {
     const QString typed = txtCodFisc->text();
     const QString tidy = field::asciiUpper(field::trimmed(typed));
-    if (tidy == typed)
-        return;
+    if (tidy == typed) return;
     // The cursor stays where it was among the characters that remain.
     int lead = 0;
     while (lead < typed.size() && typed[lead].unicode() <= 0x20)

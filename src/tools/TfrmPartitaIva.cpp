@@ -19,15 +19,14 @@ class UpToElevenDigits final : public QValidator {
 public:
     explicit UpToElevenDigits(QLineEdit* edit) : QValidator(edit)
     {
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_size = int(text.size()); });
+        connect(edit, &QLineEdit::textChanged, this,
+                [this](const QString& text) { m_size = int(text.size()); });
     }
     State validate(QString& input, int&) const override
     {
-        if (input.size() > vatnumber::kLength && input.size() >= m_size)
-            return Invalid;
+        if (input.size() > vatnumber::kLength && input.size() >= m_size) return Invalid;
         for (QChar c : input) {
-            if (c < u'0' || c > u'9')
-                return Invalid;
+            if (c < u'0' || c > u'9') return Invalid;
         }
         return Acceptable;
     }
@@ -39,7 +38,8 @@ private:
 } // namespace
 
 TfrmPartitaIva::TfrmPartitaIva(AppContext& ctx, QWidget* owner)
-    : Dialog(ctx, owner, QStringLiteral("frmPartitaIva"), QString::fromUtf8(" Controllo partita IVA"), QSize(480, 254))
+    : Dialog(ctx, owner, QStringLiteral("frmPartitaIva"), QString::fromUtf8(" Controllo partita IVA"),
+             QSize(480, 254))
 {
     formats::apply();
     auto* background = new Shape(QStringLiteral("shpSfondo"), this, QColor(0xFFEBE9E9u), QColor(0xFFFFFFFFu));

@@ -29,9 +29,9 @@ public:
         "Attenzione: il numero di partita IVA digitato risulta ERRATO!\r\n\r\n"
         "Non è quindi possibile fornire informazioni relative all'Ufficio IVA che lo ha rilasciato.");
     // Followed by the office's name and a full stop.
-    static inline const QString kValid = QStringLiteral(
-        "Il numero di partita IVA digitato risulta VALIDO.\r\n\r\n"
-        "E' stato rilasciato dall'Ufficio IVA del Comune di ");
+    static inline const QString kValid =
+        QStringLiteral("Il numero di partita IVA digitato risulta VALIDO.\r\n\r\n"
+                       "E' stato rilasciato dall'Ufficio IVA del Comune di ");
 
 protected:
     void formShow() override;

@@ -9,6 +9,7 @@ namespace {
 
 // The offices by code: "001" to "102" without gaps, then "120" and "121",
 // which repeat the names of "101" and "102".
+// clang-format off
 constexpr std::array<std::pair<const char*, const char*>, 104> kOffices = {{
     {"001", "Torino"},          {"002", "Vercelli"},          {"003", "Novara"},
     {"004", "Cuneo"},           {"005", "Asti"},              {"006", "Alessandria"},
@@ -46,20 +47,18 @@ constexpr std::array<std::pair<const char*, const char*>, 104> kOffices = {{
     {"100", "Roma 2"},          {"101", "Bologna 2"},         {"102", "Napoli 2"},
     {"120", "Bologna 2"},       {"121", "Napoli 2"},
 }};
+// clang-format on
 
 } // namespace
 
 bool checkDigitFits(QStringView number)
 {
-    if (number.size() != kLength)
-        return false;
+    if (number.size() != kLength) return false;
     int sum = 0;
     for (int i = 0; i < kLength; ++i) {
         const char16_t u = number[i].unicode();
-        if (u < u'0' || u > u'9')
-            return false;
-        if (i == kLength - 1)
-            break;
+        if (u < u'0' || u > u'9') return false;
+        if (i == kLength - 1) break;
         const int d = u - u'0';
         // Positions 1, 3, ..., 9 count as they are; 2, 4, ..., 10 doubled,
         // with the digits of the double added up.
@@ -77,8 +76,7 @@ QString officeCode(QStringView number)
 QString officeName(QStringView code)
 {
     for (const auto& [c, name] : kOffices) {
-        if (code == QLatin1String(c))
-            return QString::fromUtf8(name);
+        if (code == QLatin1String(c)) return QString::fromUtf8(name);
     }
     return QString();
 }

@@ -23,13 +23,13 @@
 #include "shell/TfrmAvvio.h"
 #include "shell/Widgets.h"
 
-#include <QHeaderView>
-#include <QMouseEvent>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -443,22 +443,15 @@ void RetrievalScreens::searchScreensLayout_data()
                                           "Codice fiscale secondo firmatario:",
                                           "Oggetto:",
                                           "Note:"};
-    QTest::newRow("documents") << "TfrmTrovaAltri"
-                               << QStringList{"txtDocumento", "txtProtocollo",      "txtProduttore",
-                                              "txtDataPro",   "txtDestinatario",    "txtOggetto",
-                                              "txtTipo",      "txtClassificazione", "txtRiferimenti",
-                                              "txtNote"}
-                               << " Trova documenti in archivio"
-                               << QStringList{"Documento:",
-                                              "Protocollo n.",
-                                              "Produttore:",
-                                              "Data produzione (gg/mm/aaaa):",
-                                              "Destinatario:",
-                                              "Oggetto:",
-                                              "Tipo documento:",
-                                              "Classificazione:",
-                                              "Riferimenti:",
-                                              "Note:"};
+    QTest::newRow("documents")
+        << "TfrmTrovaAltri"
+        << QStringList{"txtDocumento",    "txtProtocollo", "txtProduttore", "txtDataPro",
+                       "txtDestinatario", "txtOggetto",    "txtTipo",       "txtClassificazione",
+                       "txtRiferimenti",  "txtNote"}
+        << " Trova documenti in archivio"
+        << QStringList{"Documento:",    "Protocollo n.", "Produttore:",     "Data produzione (gg/mm/aaaa):",
+                       "Destinatario:", "Oggetto:",      "Tipo documento:", "Classificazione:",
+                       "Riferimenti:",  "Note:"};
 }
 
 void RetrievalScreens::searchScreensLayout()
@@ -514,7 +507,8 @@ void RetrievalScreens::searchScreensLayout()
     // The result panel in place of the filters, as a search leaves it.
     t->panAvvio->hide();
     t->panContainer->show();
-    QCOMPARE(tabWalk(t.get(), t->txtTrova, 4), (QStringList{"btnTrova", "lstRecords", "btnStampa", "btnChiudi"}));
+    QCOMPARE(tabWalk(t.get(), t->txtTrova, 4),
+             (QStringList{"btnTrova", "lstRecords", "btnStampa", "btnChiudi"}));
     t->txtTrova->setFocus();
     QTest::keyClick(t->txtTrova, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), t->btnTrova);
@@ -760,11 +754,16 @@ void RetrievalScreens::listPrintHandsOverTheLines_data()
 {
     QTest::addColumn<QString>("screenClass");
     QTest::addColumn<QString>("title");
-    QTest::newRow("register search") << "TfrmTrovaProtocollo" << "Protocollo documenti";
-    QTest::newRow("deeds search") << "TfrmTrovaAtti" << "Riepilogo atti e scritture";
-    QTest::newRow("documents search") << "TfrmTrovaAltri" << "Riepilogo documenti";
-    QTest::newRow("deeds to register") << "TfrmDaRegistrare" << "Riepilogo atti e scritture da registrare";
-    QTest::newRow("documents to complete") << "TfrmDaCompletare" << "Riepilogo documenti da completare";
+    QTest::newRow("register search") << "TfrmTrovaProtocollo"
+                                     << "Protocollo documenti";
+    QTest::newRow("deeds search") << "TfrmTrovaAtti"
+                                  << "Riepilogo atti e scritture";
+    QTest::newRow("documents search") << "TfrmTrovaAltri"
+                                      << "Riepilogo documenti";
+    QTest::newRow("deeds to register") << "TfrmDaRegistrare"
+                                       << "Riepilogo atti e scritture da registrare";
+    QTest::newRow("documents to complete") << "TfrmDaCompletare"
+                                           << "Riepilogo documenti da completare";
 }
 
 void RetrievalScreens::listPrintHandsOverTheLines()
@@ -773,7 +772,8 @@ void RetrievalScreens::listPrintHandsOverTheLines()
     // quick find selected.
     QFETCH(QString, screenClass);
     QFETCH(QString, title);
-    Program app({registerCard("2", "04/01/2026", "Preventivo"), registerCard("10", "03/01/2026", "Fattura gas"),
+    Program app({registerCard("2", "04/01/2026", "Preventivo"),
+                 registerCard("10", "03/01/2026", "Fattura gas"),
                  registerCard("1", "02/01/2026", "Fattura luce")});
     writeFile(app.env.file("Atti.pro"),
               {deedCard("Mutuo", kYes), deedCard("comodato", kYes), deedCard("Affitto", "No")});

@@ -37,10 +37,10 @@ struct Archive {
     recordformat::Archive format;
     QString fileName;
     int size;
-    QString flag;          // the check box of the flag field
-    QString firstField;    // focused after clearing and Duplicate
-    QList<Field> fields;   // in record order
-    QStringList calendar;  // calendar date fields
+    QString flag;         // the check box of the flag field
+    QString firstField;   // focused after clearing and Duplicate
+    QList<Field> fields;  // in record order
+    QStringList calendar; // calendar date fields
     QStringList tabOrder;
     QString tile; // the launcher tile that opens the screen
 };
@@ -674,9 +674,8 @@ void TestAttiAltri::enterChains()
     Session t(key);
     QVERIFY(QTest::qWaitForWindowActive(t.screen));
     QStringList tags;
-    t.env.dialogs.handlers.insert(QStringLiteral("TfrmCalendario"), [&tags](QDialog& d) {
-        tags << static_cast<Dialog&>(d).tag();
-    });
+    t.env.dialogs.handlers.insert(QStringLiteral("TfrmCalendario"),
+                                  [&tags](QDialog& d) { tags << static_cast<Dialog&>(d).tag(); });
     t.edit(chain.first())->setFocus(Qt::OtherFocusReason);
     for (int i = 0; i + 1 < chain.size(); ++i) {
         QTest::keyClick(t.edit(chain[i]), Qt::Key_Return);
@@ -714,10 +713,14 @@ void TestAttiAltri::hintsOfTheRecordScreens_data()
         {all, "cmdIndietro", "Visualizza la scheda precedente in archivio."},
         {all, "cmdAvanti", "Visualizza la scheda successiva in archivio."},
         {all, "cmdUltimo", "Visualizza l'ultima scheda in archivio."},
-        {reg, "cmdRiepilogo", "Visualizza il riepilogo dei documenti protocollati in un intervallo di tempo."},
+        {reg, "cmdRiepilogo",
+         "Visualizza il riepilogo dei documenti protocollati in un intervallo di tempo."},
         {reg, "cmdNumerazione", "Imposta il numero iniziale per la numerazione del protocollo."},
-        {{QStringLiteral("atti")}, "cmdDaRegistrare", "Visualizza il riepilogo degli atti non ancora registrati."},
-        {{QStringLiteral("altri")}, "cmdDaCompletare",
+        {{QStringLiteral("atti")},
+         "cmdDaRegistrare",
+         "Visualizza il riepilogo degli atti non ancora registrati."},
+        {{QStringLiteral("altri")},
+         "cmdDaCompletare",
          "Visualizza il riepilogo dei documenti non ancora completati."},
         {reg, "cmdEsporta", "Esporta le schede in archivio in un file di Microsoft Excel."},
         {twins, "cmdEsporta", "Esporta tutte le schede in archivio in un file di Microsoft Excel."},
@@ -727,22 +730,30 @@ void TestAttiAltri::hintsOfTheRecordScreens_data()
         {all, "btnApri", "Apri il file allegato alla scheda corrente."},
         {reg, "imgCancella01", "Cancella il percorso del file allegato alla scheda corrente."},
         {twins, "btnCancella", "Cancella il percorso del file allegato alla scheda corrente."},
-        {reg, "txtDataReg", "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
-        {{QStringLiteral("atti")}, "txtDataSti",
+        {reg, "txtDataReg",
          "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
-        {{QStringLiteral("atti")}, "txtDataReg",
+        {{QStringLiteral("atti")},
+         "txtDataSti",
          "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
-        {{QStringLiteral("atti")}, "txtDataSca",
+        {{QStringLiteral("atti")},
+         "txtDataReg",
          "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
-        {{QStringLiteral("altri")}, "txtDataPro",
+        {{QStringLiteral("atti")},
+         "txtDataSca",
          "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
-        {{QStringLiteral("altri")}, "txtDataDes",
+        {{QStringLiteral("altri")},
+         "txtDataPro",
+         "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
+        {{QStringLiteral("altri")},
+         "txtDataDes",
          "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."},
         {{QStringLiteral("atti")}, "btnCodFisc01", "Controlla il codice fiscale."},
         {{QStringLiteral("atti")}, "btnCodFisc02", "Controlla il codice fiscale."},
-        {{QStringLiteral("atti")}, "chkDaRegistrare",
+        {{QStringLiteral("atti")},
+         "chkDaRegistrare",
          "Spunta questa casella per indicare che l'atto non è stato ancora registrato."},
-        {{QStringLiteral("altri")}, "chkDaCompletare",
+        {{QStringLiteral("altri")},
+         "chkDaCompletare",
          "Spunta questa casella per indicare che il documento deve ancora essere completato."},
     };
     for (const auto& r : rows) {
@@ -779,12 +790,11 @@ void TestAttiAltri::blankingSurfacesOfTheRecordScreens_data()
 {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("surface");
-    const QStringList twins{QStringLiteral("panContainer"), QStringLiteral("shpContainer"),
-                            QStringLiteral("shpEsci"),      QStringLiteral("shpRiepiloghi"),
-                            QStringLiteral("shpRecord"),    QStringLiteral("shpAnteprima"),
-                            QStringLiteral("shpStampa"),    QStringLiteral("shpNuovo"),
-                            QStringLiteral("shpBody"),      QStringLiteral("bkgCopia"),
-                            QStringLiteral("shpCopia"),     QStringLiteral("icoCopia")};
+    const QStringList twins{
+        QStringLiteral("panContainer"),  QStringLiteral("shpContainer"), QStringLiteral("shpEsci"),
+        QStringLiteral("shpRiepiloghi"), QStringLiteral("shpRecord"),    QStringLiteral("shpAnteprima"),
+        QStringLiteral("shpStampa"),     QStringLiteral("shpNuovo"),     QStringLiteral("shpBody"),
+        QStringLiteral("bkgCopia"),      QStringLiteral("shpCopia"),     QStringLiteral("icoCopia")};
     QStringList reg{QStringLiteral("panContainer"), QStringLiteral("shpContainer"), QStringLiteral("shpBody"),
                     QStringLiteral("shpInfo"),      QStringLiteral("panTipo"),      QStringLiteral("bkgTipo"),
                     QStringLiteral("shpSez05"),     QStringLiteral("icoCopia")};
@@ -801,7 +811,8 @@ void TestAttiAltri::blankingSurfacesOfTheRecordScreens_data()
     for (const auto& sc : screens) {
         QTest::addRow("%s window", sc.screen) << QString::fromLatin1(sc.screen) << QString();
         for (const QString& surface : sc.surfaces)
-            QTest::addRow("%s %s", sc.screen, qPrintable(surface)) << QString::fromLatin1(sc.screen) << surface;
+            QTest::addRow("%s %s", sc.screen, qPrintable(surface))
+                << QString::fromLatin1(sc.screen) << surface;
     }
 }
 
@@ -832,8 +843,8 @@ void TestAttiAltri::blankingSurfacesOfTheRecordScreens()
         return;
     }
     p->panInfo->setText(QStringLiteral("Salva la scheda corrente in archivio."));
-    QMouseEvent move(QEvent::MouseMove, QPointF(bare), w->mapToGlobal(QPointF(bare)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(bare), w->mapToGlobal(QPointF(bare)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
     QCOMPARE(p->panInfo->text(), QString());
 }
@@ -930,7 +941,7 @@ void TestAttiAltri::toolbarDialogs_data()
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("dialog");
-    QTest::addColumn<QString>("tag"); // the text of lblMemory; "lblMemory" when none is set
+    QTest::addColumn<QString>("tag");  // the text of lblMemory; "lblMemory" when none is set
     QTest::addColumn<QString>("keys"); // the key that presses the same picture, if any
 
     const QString none = QStringLiteral("lblMemory");
@@ -944,11 +955,11 @@ void TestAttiAltri::toolbarDialogs_data()
                    {"altri", "TfrmTrovaAltri", "TfrmStampaAltri", "TfrmExpAltri"}};
     for (const auto& s : screens) {
         QTest::addRow("%s, cmdTrova", s.screen) << s.screen << "cmdTrova" << s.search << s.screen << "Ctrl+F";
-        QTest::addRow("%s, cmdFile", s.screen) << s.screen << "cmdFile" << "TfrmAllegaCartella" << s.screen
-                                               << "Ctrl+L";
+        QTest::addRow("%s, cmdFile", s.screen) << s.screen << "cmdFile"
+                                               << "TfrmAllegaCartella" << s.screen << "Ctrl+L";
         QTest::addRow("%s, cmdStampa", s.screen) << s.screen << "cmdStampa" << s.print << none << "Ctrl+P";
-        QTest::addRow("%s, cmdEsporta", s.screen) << s.screen << "cmdEsporta" << s.exportDialog << none
-                                                  << "Ctrl+E";
+        QTest::addRow("%s, cmdEsporta", s.screen)
+            << s.screen << "cmdEsporta" << s.exportDialog << none << "Ctrl+E";
         QTest::addRow("%s, cmdGuida", s.screen) << s.screen << "cmdGuida"
                                                 << "TfrmGuida" << none << "F1";
     }
@@ -957,7 +968,9 @@ void TestAttiAltri::toolbarDialogs_data()
                                               << "TfrmRiepProtocollo" << none << "Ctrl+R";
     QTest::newRow("protocollo, cmdNumerazione") << "protocollo"
                                                 << "cmdNumerazione"
-                                                << "TfrmNumerazione" << "protocollo" << "Ctrl+U";
+                                                << "TfrmNumerazione"
+                                                << "protocollo"
+                                                << "Ctrl+U";
     QTest::newRow("atti, cmdDaRegistrare") << "atti"
                                            << "cmdDaRegistrare"
                                            << "TfrmDaRegistrare" << none << "Ctrl+R";

@@ -35,8 +35,7 @@ struct Controls {
             }
         }
     }
-    template <class T>
-    T* get(const char* name) { return screen.findChild<T*>(QString::fromLatin1(name)); }
+    template <class T> T* get(const char* name) { return screen.findChild<T*>(QString::fromLatin1(name)); }
     QWidget screen;
 };
 
@@ -66,8 +65,10 @@ void TestBinding::fillAndShowRegister()
 
     Record r(layouts::mailRegister());
     binding.fill(r);
-    QCOMPARE(r.bytes().mid(0, 8), QByteArray("\x07" "12/2026"));
-    QCOMPARE(r.bytes().mid(17, 10), QByteArray("\x09" "In uscita"));
+    QCOMPARE(r.bytes().mid(0, 8), QByteArray("\x07"
+                                             "12/2026"));
+    QCOMPARE(r.bytes().mid(17, 10), QByteArray("\x09"
+                                               "In uscita"));
     QCOMPARE(r.bytes().mid(323, 19), QByteArray("\x12Richiesta di citt\xE0"));
     QCOMPARE(r.text(QStringLiteral("lblDesc02")), QStringLiteral("Planimetria"));
 

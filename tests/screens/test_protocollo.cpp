@@ -290,9 +290,10 @@ void TestProtocollo::halosAndEnterChain()
     TfrmProtocollo* p = r.p;
     QVERIFY(QTest::qWaitForWindowActive(p));
     const QList<QLineEdit*> haloed = {
-        p->txtNumero,      p->txtDataReg,  p->txtUfficio,     p->txtOperatore, p->txtCategoria, p->txtCollocazione,
-        p->txtOggetto,     p->txtDataSpe,  p->txtDataRic,     p->txtFormato,   p->txtPagine,    p->txtRiferimenti,
-        p->txtNote,        p->txtMittente, p->txtRecapitoMit, p->txtDestinatario, p->txtRecapitoDes, p->txtCopia};
+        p->txtNumero,       p->txtDataReg,     p->txtUfficio, p->txtOperatore, p->txtCategoria,
+        p->txtCollocazione, p->txtOggetto,     p->txtDataSpe, p->txtDataRic,   p->txtFormato,
+        p->txtPagine,       p->txtRiferimenti, p->txtNote,    p->txtMittente,  p->txtRecapitoMit,
+        p->txtDestinatario, p->txtRecapitoDes, p->txtCopia};
     auto haloOf = [p](QLineEdit* e) {
         return p->findChild<QWidget*>(QStringLiteral("eff") + e->objectName().mid(3));
     };
@@ -315,10 +316,11 @@ void TestProtocollo::halosAndEnterChain()
     QCOMPARE(p->focusWidget(), p->txtDataReg);
     QCOMPARE(visibleHalos(), QStringList{QStringLiteral("txtDataReg")});
 
-    const QList<QLineEdit*> chain = {p->txtUfficio,  p->txtOperatore,   p->txtCategoria,    p->txtCollocazione,
-                                     p->txtOggetto,  p->txtDataSpe,     p->txtDataRic,      p->txtFormato,
-                                     p->txtPagine,   p->txtRiferimenti, p->txtNote,         p->txtMittente,
-                                     p->txtRecapitoMit, p->txtDestinatario, p->txtRecapitoDes, p->txtCopia};
+    const QList<QLineEdit*> chain = {
+        p->txtUfficio,     p->txtOperatore,    p->txtCategoria,   p->txtCollocazione,
+        p->txtOggetto,     p->txtDataSpe,      p->txtDataRic,     p->txtFormato,
+        p->txtPagine,      p->txtRiferimenti,  p->txtNote,        p->txtMittente,
+        p->txtRecapitoMit, p->txtDestinatario, p->txtRecapitoDes, p->txtCopia};
     chain.first()->setFocus(Qt::OtherFocusReason);
     for (int i = 0; i + 1 < chain.size(); ++i) {
         QTest::keyClick(chain[i], Qt::Key_Return);

@@ -37,14 +37,13 @@ void TestGuidePdf::initTestCase()
 {
     QVERIFY2(QFileInfo::exists(QStringLiteral(GUIDE_PDF)), GUIDE_PDF);
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral(PDFTOTEXT),
-                    {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral(GUIDE_PDF), QStringLiteral("-")});
+    pdftotext.start(QStringLiteral(PDFTOTEXT), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                QStringLiteral(GUIDE_PDF), QStringLiteral("-")});
     QVERIFY2(pdftotext.waitForFinished(60000), "pdftotext (poppler-utils) did not run");
     QCOMPARE(pdftotext.exitStatus(), QProcess::NormalExit);
     QCOMPARE(pdftotext.exitCode(), 0);
     m_pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!m_pages.isEmpty() && m_pages.last().trimmed().isEmpty())
-        m_pages.removeLast();
+    if (!m_pages.isEmpty() && m_pages.last().trimmed().isEmpty()) m_pages.removeLast();
     QVERIFY(m_pages.size() > 3);
 }
 
@@ -56,8 +55,7 @@ QString TestGuidePdf::bodyText() const
     for (int i = 2; i < m_pages.size(); ++i) {
         for (const QString& line : m_pages[i].split(QLatin1Char('\n'))) {
             const QString l = line.trimmed();
-            if (l == guide::runningHeader() || l == guide::pageFooter(i + 1, int(m_pages.size())))
-                continue;
+            if (l == guide::runningHeader() || l == guide::pageFooter(i + 1, int(m_pages.size()))) continue;
             kept.append(l);
         }
     }
@@ -69,7 +67,8 @@ void TestGuidePdf::titlePageAndContents()
     const QString cover = normalised(m_pages[0]);
     QVERIFY2(cover.contains(QStringLiteral("Guida all'utilizzo del software")), qPrintable(cover));
     for (const guide::Topic& t : guide::topics())
-        QVERIFY2(!cover.contains(t.paragraphs.first().left(30)), qPrintable(t.title)); // a cover, not a chapter
+        QVERIFY2(!cover.contains(t.paragraphs.first().left(30)),
+                 qPrintable(t.title)); // a cover, not a chapter
 
     // The contents name every chapter and every topic, each with a page number
     // that lies within the guide.
@@ -83,8 +82,7 @@ void TestGuidePdf::titlePageAndContents()
     const QRegularExpression number(QStringLiteral("^\\d+$"));
     int numbers = 0;
     for (const QString& line : m_pages[1].split(QLatin1Char('\n'))) {
-        if (!number.match(line.trimmed()).hasMatch())
-            continue;
+        if (!number.match(line.trimmed()).hasMatch()) continue;
         ++numbers;
         QVERIFY(line.toInt() >= 3 && line.toInt() <= m_pages.size());
     }
@@ -125,9 +123,10 @@ void TestGuidePdf::everyPageAfterTheFirstIsNumbered()
     const int count = int(m_pages.size());
     for (int i = 1; i < count; ++i) {
         const QStringList lines = m_pages[i].split(QLatin1Char('\n'));
-        QVERIFY2(std::any_of(lines.begin(), lines.end(),
-                             [&](const QString& l) { return l.trimmed() == guide::pageFooter(i + 1, count); }),
-                 qPrintable(QStringLiteral("page %1").arg(i + 1)));
+        QVERIFY2(
+            std::any_of(lines.begin(), lines.end(),
+                        [&](const QString& l) { return l.trimmed() == guide::pageFooter(i + 1, count); }),
+            qPrintable(QStringLiteral("page %1").arg(i + 1)));
     }
 }
 

@@ -49,7 +49,10 @@ std::shared_ptr<QList<ShownGuide>> recordGuides(TestEnvironment& env)
 
 // The text a memo shows for these paragraphs: one empty line between two of
 // them, nothing before the first or after the last.
-QString shownText(const QStringList& paragraphs) { return paragraphs.join(QStringLiteral("\n\n")); }
+QString shownText(const QStringList& paragraphs)
+{
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
 
 QStringList paragraphsOf(const QString& title)
 {
@@ -57,7 +60,10 @@ QStringList paragraphsOf(const QString& title)
     return t ? t->paragraphs : QStringList();
 }
 
-QColor linkColour(const LinkLabel* link) { return link->palette().color(QPalette::WindowText); }
+QColor linkColour(const LinkLabel* link)
+{
+    return link->palette().color(QPalette::WindowText);
+}
 
 } // namespace
 
@@ -116,7 +122,8 @@ void TestHelp::paragraphsJoinWithOneBlankLine()
             // end, a full sentence.
             QVERIFY2(!p.contains(QLatin1Char('\r')) && !p.contains(QLatin1Char('\n')), qPrintable(p));
             QCOMPARE(p.trimmed(), p);
-            QVERIFY2(p.size() > 40 && (p.endsWith(QLatin1Char('.')) || p.endsWith(QLatin1Char(':'))), qPrintable(p));
+            QVERIFY2(p.size() > 40 && (p.endsWith(QLatin1Char('.')) || p.endsWith(QLatin1Char(':'))),
+                     qPrintable(p));
         }
         const QString text = guide::text(t);
         QVERIFY(text.startsWith(t.paragraphs.first()));
@@ -132,25 +139,29 @@ void TestHelp::quotedParagraphsWordForWord_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("text");
-    const QString exportSave =
-        QString::fromUtf8("A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un nome "
-                          "qualsiasi.");
+    const QString exportSave = QString::fromUtf8(
+        "A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un nome "
+        "qualsiasi.");
     QTest::newRow("register 8") << guide::kRegister << 7
-                                << QString::fromUtf8("La scheda descrittiva di un singolo documento può essere stampata "
-                                                     "su carta, mentre l'intero archivio del protocollo può essere "
-                                                     "esportato in un file di Excel.");
+                                << QString::fromUtf8(
+                                       "La scheda descrittiva di un singolo documento può essere stampata "
+                                       "su carta, mentre l'intero archivio del protocollo può essere "
+                                       "esportato in un file di Excel.");
     QTest::newRow("deeds 10") << guide::kDeeds << 9
-                              << QString::fromUtf8("La scheda di ciascun atto o scrittura può essere stampata su carta "
-                                                   "mentre l'intero archivio può essere esportato in un file di "
-                                                   "Microsoft Excel.");
+                              << QString::fromUtf8(
+                                     "La scheda di ciascun atto o scrittura può essere stampata su carta "
+                                     "mentre l'intero archivio può essere esportato in un file di "
+                                     "Microsoft Excel.");
     QTest::newRow("documents 10") << guide::kDocuments << 9
-                                  << QString::fromUtf8("La scheda di ciascun documento può essere stampata su carta "
-                                                       "mentre l'intero archivio può essere esportato in un file di "
-                                                       "Microsoft Excel.");
+                                  << QString::fromUtf8(
+                                         "La scheda di ciascun documento può essere stampata su carta "
+                                         "mentre l'intero archivio può essere esportato in un file di "
+                                         "Microsoft Excel.");
     QTest::newRow("overview 32") << guide::kOverview << 31
-                                 << QString::fromUtf8("Il software può essere utilizzato anche in una rete locale se si "
-                                                      "ha necessità di condividere gli archivi fra più postazioni di "
-                                                      "lavoro.");
+                                 << QString::fromUtf8(
+                                        "Il software può essere utilizzato anche in una rete locale se si "
+                                        "ha necessità di condividere gli archivi fra più postazioni di "
+                                        "lavoro.");
     QTest::newRow("register export 3") << guide::kRegisterExport << 2 << exportSave;
     QTest::newRow("deeds export 3") << guide::kDeedsExport << 2 << exportSave;
     QTest::newRow("documents export 3") << guide::kDocumentsExport << 2 << exportSave;
@@ -185,7 +196,8 @@ void TestHelp::overviewIsBuiltOfTheOthers()
             for (const QString& p : own)
                 QVERIFY2(!t.paragraphs.contains(p), qPrintable(t.title));
     QVERIFY(overview[0].contains(QStringLiteral("senza carta")));
-    QVERIFY(overview[1].contains(QStringLiteral("Protocollo Posta")) && overview[1].contains(QStringLiteral("Atti e Scritture")) &&
+    QVERIFY(overview[1].contains(QStringLiteral("Protocollo Posta")) &&
+            overview[1].contains(QStringLiteral("Atti e Scritture")) &&
             overview[1].contains(QStringLiteral("Altri Documenti")));
     QVERIFY(overview[30].contains(QStringLiteral(".XLS")));
     QVERIFY(overview[32].contains(QStringLiteral("\"portonedientra\"")));
@@ -214,26 +226,27 @@ void TestHelp::helpButtonsShowTheirTopic_data()
     };
     auto dialog = [](auto* tag) {
         using T = std::remove_pointer_t<decltype(tag)>;
-        return ScreenMaker([](TestEnvironment& env, Screens& s) -> QWidget* { return new T(env.ctx, s.frmProtocollo); });
+        return ScreenMaker(
+            [](TestEnvironment& env, Screens& s) -> QWidget* { return new T(env.ctx, s.frmProtocollo); });
     };
     QTest::newRow("launcher") << start([](Screens& s) -> QWidget* { return s.frmAvvio; }) << "imgGuida"
                               << guide::kOverview;
     QTest::newRow("year selection") << start([](Screens& s) -> QWidget* { return s.frmMenuProtocollo; })
                                     << "imgGuida" << guide::kRegister;
-    QTest::newRow("register card") << start([](Screens& s) -> QWidget* { return s.frmProtocollo; }) << "cmdGuida"
-                                   << guide::kRegister;
+    QTest::newRow("register card") << start([](Screens& s) -> QWidget* { return s.frmProtocollo; })
+                                   << "cmdGuida" << guide::kRegister;
     QTest::newRow("deeds card") << start([](Screens& s) -> QWidget* { return s.frmAtti; }) << "cmdGuida"
                                 << guide::kDeeds;
     QTest::newRow("documents card") << start([](Screens& s) -> QWidget* { return s.frmAltri; }) << "cmdGuida"
                                     << guide::kDocuments;
-    QTest::newRow("register summary") << dialog(static_cast<TfrmRiepProtocollo*>(nullptr)) << "cmdGuida"
-                                      << guide::kSummary;
+    QTest::newRow("register summary")
+        << dialog(static_cast<TfrmRiepProtocollo*>(nullptr)) << "cmdGuida" << guide::kSummary;
     QTest::newRow("register export") << dialog(static_cast<TfrmExpProtocollo*>(nullptr)) << "cmdGuida"
                                      << guide::kRegisterExport;
     QTest::newRow("deeds export") << dialog(static_cast<TfrmExpAtti*>(nullptr)) << "cmdGuida"
                                   << guide::kDeedsExport;
-    QTest::newRow("documents export") << dialog(static_cast<TfrmExpAltri*>(nullptr)) << "cmdGuida"
-                                      << guide::kDocumentsExport;
+    QTest::newRow("documents export")
+        << dialog(static_cast<TfrmExpAltri*>(nullptr)) << "cmdGuida" << guide::kDocumentsExport;
 }
 
 void TestHelp::helpButtonsShowTheirTopic()
@@ -247,8 +260,7 @@ void TestHelp::helpButtonsShowTheirTopic()
     QWidget* window = screen(env, s);
     std::unique_ptr<QWidget> created(window->parentWidget() == s.frmProtocollo ? window : nullptr);
     auto* help = window->findChild<QWidget*>(button);
-    if (!help)
-        QSKIP(qPrintable(QStringLiteral("%1 has no %2 yet").arg(window->objectName(), button)));
+    if (!help) QSKIP(qPrintable(QStringLiteral("%1 has no %2 yet").arg(window->objectName(), button)));
 
     if (auto* b = qobject_cast<QAbstractButton*>(help))
         b->click();
@@ -291,7 +303,9 @@ void TestHelp::launcherOpensInformationAndSplash()
     Screens& s = env.createScreens();
     QList<QWidget*> owners;
     for (const char* name : {"TfrmInfo", "TfrmSplash"})
-        env.dialogs.handlers[QString::fromLatin1(name)] = [&owners](QDialog& d) { owners.append(d.parentWidget()); };
+        env.dialogs.handlers[QString::fromLatin1(name)] = [&owners](QDialog& d) {
+            owners.append(d.parentWidget());
+        };
     s.frmAvvio->imgInfo->click();
     s.frmAvvio->imgCopyright->click();
     QCOMPARE(env.dialogs.opened, (QStringList{QStringLiteral("TfrmInfo"), QStringLiteral("TfrmSplash")}));
@@ -368,12 +382,14 @@ void TestHelp::linkIconsColourAndOpenOnce_data()
     QTest::addColumn<WindowMaker>("make");
     QTest::addColumn<QString>("icon");
     QTest::addColumn<QString>("scheme");
-    QTest::newRow("guide") << WindowMaker([](AppContext& c) -> Dialog* { return new TfrmGuida(c); }) << "imgPDF"
+    QTest::newRow("guide") << WindowMaker([](AppContext& c) -> Dialog* { return new TfrmGuida(c); })
+                           << "imgPDF"
                            << "file";
     QTest::newRow("information") << WindowMaker([](AppContext& c) -> Dialog* { return new TfrmInfo(c); })
                                  << "imgEmail"
                                  << "mailto";
-    QTest::newRow("splash") << WindowMaker([](AppContext& c) -> Dialog* { return new TfrmSplash(c); }) << "imgWeb"
+    QTest::newRow("splash") << WindowMaker([](AppContext& c) -> Dialog* { return new TfrmSplash(c); })
+                            << "imgWeb"
                             << "https";
 }
 
@@ -453,9 +469,10 @@ void TestHelp::pdfLinkWithBlanksInProgramFolder()
 
 void TestHelp::mailLinkTarget()
 {
-    QCOMPARE(TfrmInfo::mailTarget(),
-             QStringLiteral("\"mailto:info@fascivo.it?subject=Software Fascivo&body=Salve, desidererei avere le "
-                            "seguenti informazioni sul software in oggetto:\""));
+    QCOMPARE(
+        TfrmInfo::mailTarget(),
+        QStringLiteral("\"mailto:info@fascivo.it?subject=Software Fascivo&body=Salve, desidererei avere le "
+                       "seguenti informazioni sul software in oggetto:\""));
 
     TestEnvironment env;
     TfrmInfo info(env.ctx);
@@ -465,7 +482,8 @@ void TestHelp::mailLinkTarget()
     QCOMPARE(url.scheme(), QStringLiteral("mailto"));
     QCOMPARE(url.path(), QStringLiteral("info@fascivo.it"));
     const QUrlQuery query(url);
-    QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("Software Fascivo"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+             QStringLiteral("Software Fascivo"));
     QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
              QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:"));
 }

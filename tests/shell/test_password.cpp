@@ -271,8 +271,7 @@ void TestPassword::changeOnReadOnlyFileChangesNothing()
     TfrmCambiaPassword* c = s.frmCambiaPassword;
     {
         ReadOnlyGuard guard(env.file(kFileName));
-        if (!guard.active())
-            QSKIP("this machine cannot make a file read-only");
+        if (!guard.active()) QSKIP("this machine cannot make a file read-only");
         c->txtPasswordOld->setText(QStringLiteral("portonedientra"));
         c->txtPasswordNew->setText(QStringLiteral("altra"));
         c->txtConferma->setText(QStringLiteral("altra"));

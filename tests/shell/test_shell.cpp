@@ -99,7 +99,10 @@ conventions::ScreenTable fixtureTable()
     return t;
 }
 
-bool fixedWindow(QWidget* w) { return w->minimumSize() == w->maximumSize(); }
+bool fixedWindow(QWidget* w)
+{
+    return w->minimumSize() == w->maximumSize();
+}
 
 // Answers the next message box as soon as it shows: presses the button whose
 // text is `press`, or Escape when `press` is "Esc" or no button has that text,
@@ -171,13 +174,13 @@ void TestShell::startupCreatesScreensInOrder()
         QVERIFY2(!w->isVisible(), w->metaObject()->className());
     }
     const QStringList expected{
-        "TfrmPassword",        "TfrmAvvio",         "TfrmAllegaCartella", "TfrmAltri",
-        "TfrmAtti",            "TfrmCalendario",    "TfrmCambiaPassword", "TfrmCodFisc",
-        "TfrmDaCompletare",    "TfrmDaRegistrare",  "TfrmExpAltri",       "TfrmExpAtti",
-        "TfrmExpProtocollo",   "TfrmGuida",         "TfrmInfo",           "TfrmMenuProtocollo",
-        "TfrmNumerazione",     "TfrmPartitaIva",    "TfrmProtocollo",     "TfrmRiepProtocollo",
-        "TfrmSplash",          "TfrmStampaAltri",   "TfrmStampaAtto",     "TfrmStampaProtocollo",
-        "TfrmTrovaAltri",      "TfrmTrovaAtti",     "TfrmTrovaProtocollo"};
+        "TfrmPassword",      "TfrmAvvio",        "TfrmAllegaCartella", "TfrmAltri",
+        "TfrmAtti",          "TfrmCalendario",   "TfrmCambiaPassword", "TfrmCodFisc",
+        "TfrmDaCompletare",  "TfrmDaRegistrare", "TfrmExpAltri",       "TfrmExpAtti",
+        "TfrmExpProtocollo", "TfrmGuida",        "TfrmInfo",           "TfrmMenuProtocollo",
+        "TfrmNumerazione",   "TfrmPartitaIva",   "TfrmProtocollo",     "TfrmRiepProtocollo",
+        "TfrmSplash",        "TfrmStampaAltri",  "TfrmStampaAtto",     "TfrmStampaProtocollo",
+        "TfrmTrovaAltri",    "TfrmTrovaAtti",    "TfrmTrovaProtocollo"};
     QCOMPARE(classes, expected);
     // Start-up reads no archive: the pending lists read theirs when shown.
     QVERIFY(!QFile::exists(env.file("Atti.pro")));
@@ -193,7 +196,8 @@ void TestShell::pendingListsReadTheirArchivesWhenShown()
         ArchiveFile f;
         f.open(env.file("Atti.pro"), 3777);
         Record r(layouts::deeds());
-        for (const QString& flag : {QStringLiteral("No"), QStringLiteral("Sì"), QString(), QStringLiteral("Sì")}) {
+        for (const QString& flag :
+             {QStringLiteral("No"), QStringLiteral("Sì"), QString(), QStringLiteral("Sì")}) {
             r.setText(QStringLiteral("chkDaRegistrare"), flag);
             f.append(r.bytes());
         }
@@ -210,8 +214,7 @@ void TestShell::readOnlyProgramFolderAtStartup()
 {
     TestEnvironment env;
     ReadOnlyGuard guard(env.folder());
-    if (!guard.active())
-        QSKIP("this machine cannot make a folder read-only");
+    if (!guard.active()) QSKIP("this machine cannot make a folder read-only");
     // The pending lists cannot create their archives: start-up goes on quietly.
     Screens& s = env.createScreens();
     QCOMPARE(s.all().size(), 27);
@@ -237,8 +240,7 @@ void TestShell::windowKinds()
             QVERIFY2(!(w->windowFlags() & Qt::WindowCloseButtonHint), qPrintable(name));
             QVERIFY2(w->windowFlags() & Qt::CustomizeWindowHint, qPrintable(name));
         }
-        if (auto* d = qobject_cast<Dialog*>(w))
-            QCOMPARE(d->lblMemory()->text(), QStringLiteral("lblMemory"));
+        if (auto* d = qobject_cast<Dialog*>(w)) QCOMPARE(d->lblMemory()->text(), QStringLiteral("lblMemory"));
     }
     QCOMPARE(s.frmPassword->size(), QSize(388, 405));
 }
@@ -258,9 +260,9 @@ void TestShell::launcherFlow()
     const struct {
         PictureButton* control;
         QWidget* target;
-    } tiles[] = {{launcher->imgAtti, s.frmAtti},     {launcher->btnAtti, s.frmAtti},
-                 {launcher->infAtti, s.frmAtti},     {launcher->imgAltri, s.frmAltri},
-                 {launcher->btnAltri, s.frmAltri},   {launcher->infAltri, s.frmAltri}};
+    } tiles[] = {{launcher->imgAtti, s.frmAtti},   {launcher->btnAtti, s.frmAtti},
+                 {launcher->infAtti, s.frmAtti},   {launcher->imgAltri, s.frmAltri},
+                 {launcher->btnAltri, s.frmAltri}, {launcher->infAltri, s.frmAltri}};
     for (const auto& t : tiles) {
         t.control->click();
         QVERIFY2(t.target->isVisible(), qPrintable(t.control->objectName()));
@@ -293,9 +295,9 @@ void TestShell::launcherByKeyboard()
     // The focus starts on the first archive; Tab walks the archive buttons,
     // then the icons, in reading order.
     QCOMPARE(QApplication::focusWidget(), launcher->btnPosta);
-    const QList<PictureButton*> order = {launcher->btnAtti, launcher->btnAltri, launcher->imgInfo,
+    const QList<PictureButton*> order = {launcher->btnAtti,  launcher->btnAltri,     launcher->imgInfo,
                                          launcher->imgGuida, launcher->imgCopyright, launcher->imgSito,
-                                         launcher->imgEsci, launcher->btnPosta};
+                                         launcher->imgEsci,  launcher->btnPosta};
     for (PictureButton* expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), expected);
@@ -339,15 +341,16 @@ void TestShell::everyControlHasAnAccessibleName()
     TestEnvironment env;
     Screens& s = env.createScreens();
     for (QWidget* w : s.all())
-        QVERIFY2(unnamedControls(w).isEmpty(),
-                 qPrintable(w->objectName() + QStringLiteral(": ") + unnamedControls(w).join(QLatin1Char(' '))));
-    QCOMPARE(s.frmPassword->findChild<QLabel*>(QStringLiteral("lblRigo05"))->buddy(), s.frmPassword->txtPassword);
+        QVERIFY2(unnamedControls(w).isEmpty(), qPrintable(w->objectName() + QStringLiteral(": ") +
+                                                          unnamedControls(w).join(QLatin1Char(' '))));
+    QCOMPARE(s.frmPassword->findChild<QLabel*>(QStringLiteral("lblRigo05"))->buddy(),
+             s.frmPassword->txtPassword);
     QCOMPARE(s.frmPassword->txtPassword->accessibleName(), QStringLiteral("Immetti la password e premi OK."));
     // One control per action takes the keyboard focus (by Tab only); the
     // tiles' pictures and descriptions repeat their buttons and take none.
-    const QList<PictureButton*> tabbed = {s.frmAvvio->btnPosta, s.frmAvvio->btnAtti,   s.frmAvvio->btnAltri,
-                                          s.frmAvvio->imgInfo,  s.frmAvvio->imgGuida,  s.frmAvvio->imgCopyright,
-                                          s.frmAvvio->imgSito,  s.frmAvvio->imgEsci};
+    const QList<PictureButton*> tabbed = {
+        s.frmAvvio->btnPosta, s.frmAvvio->btnAtti,      s.frmAvvio->btnAltri, s.frmAvvio->imgInfo,
+        s.frmAvvio->imgGuida, s.frmAvvio->imgCopyright, s.frmAvvio->imgSito,  s.frmAvvio->imgEsci};
     for (PictureButton* b : s.frmAvvio->findChildren<PictureButton*>()) {
         QVERIFY(!b->accessibleName().isEmpty());
         QCOMPARE(b->focusPolicy(), tabbed.contains(b) ? Qt::TabFocus : Qt::NoFocus);
@@ -595,8 +598,7 @@ class Thrower final : public QObject {
 public:
     bool event(QEvent* e) override
     {
-        if (e->type() == QEvent::User)
-            throw std::runtime_error("guasto");
+        if (e->type() == QEvent::User) throw std::runtime_error("guasto");
         return QObject::event(e);
     }
 };

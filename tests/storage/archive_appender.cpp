@@ -11,8 +11,7 @@
 
 int main(int argc, char** argv)
 {
-    if (argc < 4)
-        return 2;
+    if (argc < 4) return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);
     const int writer = std::atoi(argv[2]);
     const int cards = std::atoi(argv[3]);
@@ -29,8 +28,7 @@ int main(int argc, char** argv)
                 // The unguarded way: count, then write at that index.
                 file.setLocking(false);
                 const auto n = file.count();
-                if (raceMicros > 0)
-                    ::usleep(static_cast<useconds_t>(raceMicros));
+                if (raceMicros > 0) ::usleep(static_cast<useconds_t>(raceMicros));
                 file.writeAt(n, record.bytes());
             } else {
                 file.append(record.bytes());

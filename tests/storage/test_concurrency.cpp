@@ -21,7 +21,8 @@ QStringList runWriters(const QString& path, const QStringList& extra)
     std::vector<std::unique_ptr<QProcess>> writers;
     for (int w = 0; w < kWriters; ++w) {
         auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(APPENDER_PATH), QStringList{path, QString::number(w), QString::number(kCardsEach)} + extra);
+        p->start(QStringLiteral(APPENDER_PATH),
+                 QStringList{path, QString::number(w), QString::number(kCardsEach)} + extra);
         writers.push_back(std::move(p));
     }
     for (auto& p : writers) {
@@ -67,7 +68,8 @@ void TestConcurrency::concurrentAppendsKeepEveryCard()
 void TestConcurrency::withoutTheLockCardsAreLost()
 {
     QTemporaryDir dir;
-    const QStringList numbers = runWriters(dir.filePath("2026.prt"), {QStringLiteral("unlocked"), QStringLiteral("200")});
+    const QStringList numbers =
+        runWriters(dir.filePath("2026.prt"), {QStringLiteral("unlocked"), QStringLiteral("200")});
     QVERIFY(!numbers.isEmpty() && !numbers.first().startsWith(QLatin1String("writer failed")));
     const QSet<QString> unique(numbers.begin(), numbers.end());
     QVERIFY2(unique.size() < kWriters * kCardsEach,

@@ -157,9 +157,9 @@ void TestSettings::readOnlyFileIsNotReplaced()
     put(path, before);
     {
         ReadOnlyGuard guard(path);
-        if (!guard.active())
-            QSKIP("this machine cannot make a file read-only");
-        QVERIFY_THROWS_EXCEPTION(StorageError, IniFile(path).setValue("Protocollo Documenti", "Ufficio", "B"));
+        if (!guard.active()) QSKIP("this machine cannot make a file read-only");
+        QVERIFY_THROWS_EXCEPTION(StorageError,
+                                 IniFile(path).setValue("Protocollo Documenti", "Ufficio", "B"));
         QVERIFY_THROWS_EXCEPTION(StorageError, Settings(dir.path() + "/").writeSetting("X", "y", "z"));
         QCOMPARE(IniFile(path).value("Protocollo Documenti", "Ufficio"), QStringLiteral("A"));
     }
@@ -172,9 +172,9 @@ void TestSettings::readOnlyFolderCreatesNothing()
     QTemporaryDir dir;
     {
         ReadOnlyGuard guard(dir.path());
-        if (!guard.active())
-            QSKIP("this machine cannot make a folder read-only");
-        QVERIFY_THROWS_EXCEPTION(StorageError, Settings(dir.path() + "/").writeSetting("Protocollo Documenti", "Ufficio", "A"));
+        if (!guard.active()) QSKIP("this machine cannot make a folder read-only");
+        QVERIFY_THROWS_EXCEPTION(
+            StorageError, Settings(dir.path() + "/").writeSetting("Protocollo Documenti", "Ufficio", "A"));
     }
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

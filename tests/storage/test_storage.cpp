@@ -80,8 +80,7 @@ void TestStorage::codePageSpecials()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(win1252::encode(text), bytes);
-    if (!text.contains(QChar(0x4E2D)))
-        QCOMPARE(win1252::decode(bytes), text);
+    if (!text.contains(QChar(0x4E2D))) QCOMPARE(win1252::decode(bytes), text);
 }
 
 void TestStorage::fieldStore_data()
@@ -92,10 +91,19 @@ void TestStorage::fieldStore_data()
 
     QTest::newRow("plain") << 10 << QStringLiteral("Roma") << QByteArray("\x04Roma", 5);
     QTest::newRow("trimmed") << 10 << QStringLiteral("  Roma \t\r\n") << QByteArray("\x04Roma", 5);
-    QTest::newRow("inner blanks kept") << 10 << QStringLiteral(" a  b ") << QByteArray("\x04" "a  b", 5);
-    QTest::newRow("cut to width") << 4 << QStringLiteral("Bologna") << QByteArray("\x04" "Bolo", 5);
+    QTest::newRow("inner blanks kept") << 10 << QStringLiteral(" a  b ")
+                                       << QByteArray("\x04"
+                                                     "a  b",
+                                                     5);
+    QTest::newRow("cut to width") << 4 << QStringLiteral("Bologna")
+                                  << QByteArray("\x04"
+                                                "Bolo",
+                                                5);
     QTest::newRow("empty after trim") << 10 << QStringLiteral("   ") << QByteArray("\x00", 1);
-    QTest::newRow("exact width") << 3 << QStringLiteral("abc") << QByteArray("\x03" "abc", 4);
+    QTest::newRow("exact width") << 3 << QStringLiteral("abc")
+                                 << QByteArray("\x03"
+                                               "abc",
+                                               4);
     QTest::newRow("accent one byte") << 2 << QStringLiteral("Sì") << QByteArray("\x02S\xEC", 3);
 }
 
@@ -115,7 +123,9 @@ void TestStorage::fieldStore()
 void TestStorage::fieldLoadReadsOnlyItsText()
 {
     // Remnants of a longer, earlier text after the length are ignored.
-    const QByteArray buffer("\x03" "AnnaMaria  ", 12);
+    const QByteArray buffer("\x03"
+                            "AnnaMaria  ",
+                            12);
     QCOMPARE(field::load(buffer.constData(), 11), QStringLiteral("Ann"));
     // Spaces and controls inside the stored length are trimmed on reading.
     const QByteArray padded("\x06 ab \x01\x02", 7);
@@ -153,20 +163,34 @@ void TestStorage::layoutSizesAndOffsets_data()
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("width");
 
-    QTest::newRow("register number") << "reg" << "txtNumero" << 0 << 16;
-    QTest::newRow("register mail type") << "reg" << "optEntrata" << 17 << 20;
-    QTest::newRow("register subject") << "reg" << "txtOggetto" << 323 << 250;
-    QTest::newRow("register pages") << "reg" << "txtPagine" << 647 << 12;
-    QTest::newRow("register copy") << "reg" << "txtCopia" << 1646 << 250;
-    QTest::newRow("register last") << "reg" << "lblDesc03" << 3152 << 250;
-    QTest::newRow("deeds tax code 2") << "deeds" << "txtCodFisc02" << 903 << 16;
-    QTest::newRow("deeds payment") << "deeds" << "txtModalita" << 1233 << 250;
-    QTest::newRow("deeds flag") << "deeds" << "chkDaRegistrare" << 2268 << 2;
-    QTest::newRow("deeds first extra") << "deeds" << "lblFile01" << 2271 << 250;
-    QTest::newRow("deeds last") << "deeds" << "lblDesc03" << 3526 << 250;
-    QTest::newRow("documents protocol") << "docs" << "txtProtocollo" << 121 << 30;
-    QTest::newRow("documents flag") << "docs" << "chkDaCompletare" << 2482 << 2;
-    QTest::newRow("documents last") << "docs" << "lblDesc03" << 3740 << 250;
+    QTest::newRow("register number") << "reg"
+                                     << "txtNumero" << 0 << 16;
+    QTest::newRow("register mail type") << "reg"
+                                        << "optEntrata" << 17 << 20;
+    QTest::newRow("register subject") << "reg"
+                                      << "txtOggetto" << 323 << 250;
+    QTest::newRow("register pages") << "reg"
+                                    << "txtPagine" << 647 << 12;
+    QTest::newRow("register copy") << "reg"
+                                   << "txtCopia" << 1646 << 250;
+    QTest::newRow("register last") << "reg"
+                                   << "lblDesc03" << 3152 << 250;
+    QTest::newRow("deeds tax code 2") << "deeds"
+                                      << "txtCodFisc02" << 903 << 16;
+    QTest::newRow("deeds payment") << "deeds"
+                                   << "txtModalita" << 1233 << 250;
+    QTest::newRow("deeds flag") << "deeds"
+                                << "chkDaRegistrare" << 2268 << 2;
+    QTest::newRow("deeds first extra") << "deeds"
+                                       << "lblFile01" << 2271 << 250;
+    QTest::newRow("deeds last") << "deeds"
+                                << "lblDesc03" << 3526 << 250;
+    QTest::newRow("documents protocol") << "docs"
+                                        << "txtProtocollo" << 121 << 30;
+    QTest::newRow("documents flag") << "docs"
+                                    << "chkDaCompletare" << 2482 << 2;
+    QTest::newRow("documents last") << "docs"
+                                    << "lblDesc03" << 3740 << 250;
 }
 
 void TestStorage::layoutSizesAndOffsets()
@@ -175,7 +199,7 @@ void TestStorage::layoutSizesAndOffsets()
     QFETCH(QString, control);
     QFETCH(int, offset);
     QFETCH(int, width);
-    const RecordLayout& l = archive == "reg" ? layouts::mailRegister()
+    const RecordLayout& l = archive == "reg"     ? layouts::mailRegister()
                             : archive == "deeds" ? layouts::deeds()
                                                  : layouts::documents();
     const int i = l.indexOf(control);
@@ -190,7 +214,9 @@ void TestStorage::layoutsAreContiguous()
         const RecordLayout* layout;
         int fields;
         int size;
-    } cases[] = {{&layouts::mailRegister(), 25, 3403}, {&layouts::deeds(), 33, 3777}, {&layouts::documents(), 29, 3991}};
+    } cases[] = {{&layouts::mailRegister(), 25, 3403},
+                 {&layouts::deeds(), 33, 3777},
+                 {&layouts::documents(), 29, 3991}};
     for (const auto& c : cases) {
         QCOMPARE(c.layout->fieldCount(), c.fields);
         QCOMPARE(c.layout->recordSize(), c.size);
@@ -244,7 +270,8 @@ void TestStorage::recordsFromAnIndependentWriter()
     raw.set(u"txtAtto", QStringLiteral("Contratto di locazione"))
         .set(u"txtDataSti", QStringLiteral("01/02/2026"))
         .set(u"txtPrimo", QStringLiteral("Mario Rossi"))
-        .set(u"txtModalita", QStringLiteral("Bonifico mensile  ")) // trailing blanks stored by a careless writer
+        .set(u"txtModalita",
+             QStringLiteral("Bonifico mensile  ")) // trailing blanks stored by a careless writer
         .setRaw(u"chkDaRegistrare", "S\xEC")
         .set(u"lblDesc03", QStringLiteral("Planimetria dell'immobile"));
     Record r(layouts::deeds());
@@ -394,8 +421,7 @@ void TestStorage::readOnlyArchiveIsLeftUntouched()
     const QByteArray before = fileBytes(path);
     {
         ReadOnlyGuard guard(path);
-        if (!guard.active())
-            QSKIP("this machine cannot make a file read-only");
+        if (!guard.active()) QSKIP("this machine cannot make a file read-only");
         // It opens for reading; writing is refused.
         ArchiveFile f;
         f.open(path, 3777);

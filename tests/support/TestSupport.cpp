@@ -24,8 +24,7 @@ void TestMessages::notice(QWidget*, const QString& text, NoticeKind kind)
 bool TestMessages::question(QWidget*, const QString& text)
 {
     shown.append({ShownMessage::Question, NoticeKind::Information, text});
-    if (answers.empty())
-        return true;
+    if (answers.empty()) return true;
     const bool yes = answers.front();
     answers.pop_front();
     return yes;
@@ -65,19 +64,17 @@ QStringList TestMessages::texts() const
 std::optional<QString> TestFileDialog::openFile(QWidget*, const QString& title, const QString&)
 {
     titles.append(title);
-    if (next.empty())
-        return std::nullopt;
+    if (next.empty()) return std::nullopt;
     const QString answer = next.front();
     next.pop_front();
-    if (answer.isNull())
-        return std::nullopt;
+    if (answer.isNull()) return std::nullopt;
     return answer;
 }
 
-bool TestPrinter::print(QWidget*, const QString& documentName, const std::function<void(QPagedPaintDevice&)>& paint)
+bool TestPrinter::print(QWidget*, const QString& documentName,
+                        const std::function<void(QPagedPaintDevice&)>& paint)
 {
-    if (!accept)
-        return false;
+    if (!accept) return false;
     printed.append(documentName);
     if (!pdfPath.isEmpty()) {
         QPdfWriter writer(pdfPath);
@@ -91,8 +88,7 @@ int ScriptedDialogs::run(QDialog& dialog)
     const QString name = QString::fromLatin1(dialog.metaObject()->className());
     opened.append(name);
     dialog.setResult(QDialog::Rejected);
-    if (auto it = handlers.constFind(name); it != handlers.constEnd())
-        (*it)(dialog);
+    if (auto it = handlers.constFind(name); it != handlers.constEnd()) (*it)(dialog);
     return dialog.result();
 }
 
@@ -112,21 +108,22 @@ TestEnvironment::TestEnvironment()
 
 TestEnvironment::~TestEnvironment() = default;
 
-QString TestEnvironment::folder() const { return m_folder->path(); }
+QString TestEnvironment::folder() const
+{
+    return m_folder->path();
+}
 
 QByteArray TestEnvironment::read(const QString& name) const
 {
     QFile f(file(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
 }
 
 void TestEnvironment::write(const QString& name, const QByteArray& bytes) const
 {
     QFile f(file(name));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
 
 void TestEnvironment::installPasswordFile() const
@@ -147,8 +144,7 @@ namespace {
 bool setImmutable(const QString& path, bool on)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     int flags = 0;
     bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     if (ok) {
@@ -164,15 +160,13 @@ bool writeRefused(const QString& path)
     if (QFileInfo(path).isDir()) {
         const QByteArray probe = QFile::encodeName(path + QStringLiteral("/.probe-write"));
         const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (fd < 0)
-            return true;
+        if (fd < 0) return true;
         ::close(fd);
         ::unlink(probe.constData());
         return false;
     }
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
-    if (fd < 0)
-        return true;
+    if (fd < 0) return true;
     ::close(fd);
     return false;
 }

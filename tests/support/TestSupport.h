@@ -53,7 +53,8 @@ public:
 
 class TestPrinter final : public PrintService {
 public:
-    bool print(QWidget*, const QString& documentName, const std::function<void(QPagedPaintDevice&)>& paint) override;
+    bool print(QWidget*, const QString& documentName,
+               const std::function<void(QPagedPaintDevice&)>& paint) override;
     QString pdfPath;     // where the pages go; nothing is painted when empty
     bool accept = true;  // false: the user cancels the print dialog
     QStringList printed; // document names

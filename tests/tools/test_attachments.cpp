@@ -48,8 +48,7 @@ struct Register {
     {
         const QString path = elsewhere.filePath(name);
         QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(bytes);
+        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
         return path;
     }
     // A file already in the attachments folder.
@@ -212,9 +211,10 @@ void TestAttachments::overwriteQuestion()
 
     QCOMPARE(r.env.messages.shown.size(), 1);
     QCOMPARE(r.env.messages.shown[0].form, ShownMessage::Question);
-    QCOMPARE(r.env.messages.last(),
-             QStringLiteral("Attenzione: nella cartella dei documenti allegati è presente un file con lo stesso "
-                            "nome.\r\n\r\nSi vuole sovrascrivere il file esistente?"));
+    QCOMPARE(
+        r.env.messages.last(),
+        QStringLiteral("Attenzione: nella cartella dei documenti allegati è presente un file con lo stesso "
+                       "nome.\r\n\r\nSi vuole sovrascrivere il file esistente?"));
     // Either way the card names the file that is now in the folder.
     QCOMPARE(r.p->txtCopia->text(), QStringLiteral("contratto.pdf"));
     QCOMPARE(r.inFolder(QStringLiteral("contratto.pdf")),
@@ -301,9 +301,11 @@ void TestAttachments::failedCopyKeepsThePreviousName_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("message");
-    QTest::newRow("folder cannot be created") << QStringLiteral("folder") << AttachmentField::kFolderNotCreated;
+    QTest::newRow("folder cannot be created")
+        << QStringLiteral("folder") << AttachmentField::kFolderNotCreated;
     QTest::newRow("chosen file gone") << QStringLiteral("missing") << AttachmentField::kSourceUnreadable;
-    QTest::newRow("chosen path is a folder") << QStringLiteral("directory") << AttachmentField::kSourceUnreadable;
+    QTest::newRow("chosen path is a folder")
+        << QStringLiteral("directory") << AttachmentField::kSourceUnreadable;
     QTest::newRow("folder read-only") << QStringLiteral("readonly") << AttachmentField::kCopyFailed;
 }
 
@@ -326,8 +328,7 @@ void TestAttachments::failedCopyKeepsThePreviousName()
         QDir().mkpath(r.env.file(kFolder));
         guard = std::make_unique<ReadOnlyGuard>(r.env.file(kFolder));
     }
-    if (guard && !guard->active())
-        QSKIP("this file system does not refuse writing");
+    if (guard && !guard->active()) QSKIP("this file system does not refuse writing");
 
     r.browse(source);
     QCOMPARE(r.env.messages.shown.size(), 1);
@@ -348,13 +349,14 @@ void TestAttachments::failedOverwriteKeepsTheOldFile()
     r.attached(QStringLiteral("contratto.pdf"), "la versione che altre schede nominano");
     r.p->txtCopia->setText(QStringLiteral("precedente.pdf"));
     ReadOnlyGuard guard(r.env.file(kFolder));
-    if (!guard.active())
-        QSKIP("this file system does not refuse writing");
+    if (!guard.active()) QSKIP("this file system does not refuse writing");
     r.env.messages.answers.push_back(true);
     r.browse(r.outside(QStringLiteral("contratto.pdf"), "nuova"));
-    QCOMPARE(r.env.messages.texts(), QStringList({AttachmentField::kOverwrite, AttachmentField::kCopyFailed}));
+    QCOMPARE(r.env.messages.texts(),
+             QStringList({AttachmentField::kOverwrite, AttachmentField::kCopyFailed}));
     QCOMPARE(r.p->txtCopia->text(), QStringLiteral("precedente.pdf"));
-    QCOMPARE(r.inFolder(QStringLiteral("contratto.pdf")), QByteArray("la versione che altre schede nominano"));
+    QCOMPARE(r.inFolder(QStringLiteral("contratto.pdf")),
+             QByteArray("la versione che altre schede nominano"));
 }
 
 void TestAttachments::linkInTheFolderIsNotFollowed()
@@ -372,7 +374,8 @@ void TestAttachments::linkInTheFolderIsNotFollowed()
     source.write("nuova nota");
     source.close();
     r.browse(source.fileName());
-    QCOMPARE(r.env.messages.texts(), QStringList({AttachmentField::kOverwrite, AttachmentField::kCopyFailed}));
+    QCOMPARE(r.env.messages.texts(),
+             QStringList({AttachmentField::kOverwrite, AttachmentField::kCopyFailed}));
     QFile kept(target);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("da non toccare"));
@@ -454,8 +457,9 @@ void TestAttachments::storedNamesNeverLeaveTheFolder()
 void TestAttachments::dialogOpensWithTheCardsValues()
 {
     Register r;
-    r.storeCard(QString(), {QStringLiteral("primo.pdf"), QStringLiteral("Prima descrizione"), QString(),
-                            QStringLiteral("Descrizione senza file"), QStringLiteral("terzo.odt"), QString()});
+    r.storeCard(QString(),
+                {QStringLiteral("primo.pdf"), QStringLiteral("Prima descrizione"), QString(),
+                 QStringLiteral("Descrizione senza file"), QStringLiteral("terzo.odt"), QString()});
     r.p->cmdPrimo->click();
     r.p->lblFile01->setText(QStringLiteral("  primo.pdf  ")); // trimmed on the way in
     QStringList seen;
@@ -471,9 +475,9 @@ void TestAttachments::dialogOpensWithTheCardsValues()
     });
     r.p->cmdFile->click();
     QCOMPARE(r.env.dialogs.opened, QStringList{QStringLiteral("TfrmAllegaCartella")});
-    QCOMPARE(seen, QStringList({QStringLiteral("primo.pdf"), QStringLiteral("Prima descrizione"), QString(),
-                                QStringLiteral("Descrizione senza file"), QStringLiteral("terzo.odt"),
-                                QString()}));
+    QCOMPARE(seen,
+             QStringList({QStringLiteral("primo.pdf"), QStringLiteral("Prima descrizione"), QString(),
+                          QStringLiteral("Descrizione senza file"), QStringLiteral("terzo.odt"), QString()}));
 }
 
 void TestAttachments::dialogApplicaHandsTheValuesBack()
@@ -548,8 +552,9 @@ void TestAttachments::dialogApplicaReachesTheScreenThatOpenedIt()
     QFETCH(QString, screen);
     Register r;
     const QList<QWidget*> cards = {r.s->frmProtocollo, r.s->frmAtti, r.s->frmAltri};
-    const QStringList names = {QStringLiteral("lblFile01"), QStringLiteral("lblDesc01"), QStringLiteral("lblFile02"),
-                               QStringLiteral("lblDesc02"), QStringLiteral("lblFile03"), QStringLiteral("lblDesc03")};
+    const QStringList names = {QStringLiteral("lblFile01"), QStringLiteral("lblDesc01"),
+                               QStringLiteral("lblFile02"), QStringLiteral("lblDesc02"),
+                               QStringLiteral("lblFile03"), QStringLiteral("lblDesc03")};
     QHash<QWidget*, QList<QLabel*>> labels;
     for (QWidget* card : cards) {
         for (const QString& name : names) {
@@ -582,8 +587,8 @@ void TestAttachments::dialogApplicaReachesTheScreenThatOpenedIt()
     QCOMPARE(tagSeen, tag);
     for (QWidget* card : cards) {
         for (int i = 0; i < names.size(); ++i) {
-            const QString expected =
-                card->objectName() == screen ? QStringLiteral("valore %1").arg(i + 1) : QStringLiteral("prima");
+            const QString expected = card->objectName() == screen ? QStringLiteral("valore %1").arg(i + 1)
+                                                                  : QStringLiteral("prima");
             QCOMPARE(labels[card][i]->text(), expected);
         }
     }
@@ -640,7 +645,8 @@ void TestAttachments::deedsAndDocumentsShareTheStrip()
 void TestAttachments::dialogWithoutACardTagStaysOpen()
 {
     Register r;
-    for (const QString& tag : {QStringLiteral("lblMemory"), QStringLiteral("Protocollo"), QStringLiteral("datareg")}) {
+    for (const QString& tag :
+         {QStringLiteral("lblMemory"), QStringLiteral("Protocollo"), QStringLiteral("datareg")}) {
         TfrmAllegaCartella a(r.env.ctx, r.p);
         a.setTag(tag);
         a.txtDesc01->setText(QStringLiteral("descrizione"));
@@ -703,7 +709,8 @@ void TestAttachments::dialogSlotsWorkLikeTheStrip()
     r.env.files.next.push_back(r.elsewhere.filePath(QStringLiteral("sparito.pdf")));
     a.btnSfoglia02->click();
     QCOMPARE(a.txtFile02->text(), QStringLiteral("esistente.pdf"));
-    QCOMPARE(r.env.messages.texts(), QStringList({AttachmentField::kOverwrite, AttachmentField::kSourceUnreadable}));
+    QCOMPARE(r.env.messages.texts(),
+             QStringList({AttachmentField::kOverwrite, AttachmentField::kSourceUnreadable}));
 }
 
 void TestAttachments::dialogLooksAndNames()
@@ -715,8 +722,9 @@ void TestAttachments::dialogLooksAndNames()
     QCOMPARE(a.panContainer->size(), QSize(609, 503));
     QCOMPARE(a.lblMemory()->text(), QStringLiteral("lblMemory"));
     QCOMPARE(unnamedControls(&a), QStringList());
-    QCOMPARE(a.txtFile02->accessibleName().isEmpty() ? a.findChild<QLabel*>(QStringLiteral("titFile02"))->text()
-                                                     : a.txtFile02->accessibleName(),
+    QCOMPARE(a.txtFile02->accessibleName().isEmpty()
+                 ? a.findChild<QLabel*>(QStringLiteral("titFile02"))->text()
+                 : a.txtFile02->accessibleName(),
              QString::fromUtf8("Nome 2° file allegato:"));
     for (QLineEdit* f : {a.txtFile01, a.txtFile02, a.txtFile03})
         QVERIFY(f->isReadOnly());
@@ -724,16 +732,15 @@ void TestAttachments::dialogLooksAndNames()
         QVERIFY(!d->isReadOnly());
 
     // The dialog's tab order, slot by slot.
-    const QList<QWidget*> order = {a.txtFile01, a.btnSfoglia01, a.btnApri01, a.txtDesc01, a.txtFile02,
-                                   a.btnSfoglia02, a.btnApri02, a.txtDesc02, a.txtFile03, a.btnSfoglia03,
-                                   a.btnApri03, a.txtDesc03, a.btnApplica, a.btnAnnulla};
+    const QList<QWidget*> order = {a.txtFile01,    a.btnSfoglia01, a.btnApri01,  a.txtDesc01, a.txtFile02,
+                                   a.btnSfoglia02, a.btnApri02,    a.txtDesc02,  a.txtFile03, a.btnSfoglia03,
+                                   a.btnApri03,    a.txtDesc03,    a.btnApplica, a.btnAnnulla};
     QStringList expected, chain;
     for (QWidget* w : order)
         expected.append(w->objectName());
     QWidget* w = order[0];
     do {
-        if (order.contains(w))
-            chain.append(w->objectName());
+        if (order.contains(w)) chain.append(w->objectName());
         w = w->nextInFocusChain();
     } while (w != order[0] && chain.size() < order.size());
     QCOMPARE(chain, expected);

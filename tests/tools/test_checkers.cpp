@@ -19,8 +19,7 @@ const QString kOddOrder = QStringLiteral("BAKPLCQDREVOSFTGUHMINJWZYX");
 
 int letterIndex(QChar c)
 {
-    if (c.isDigit())
-        return c.unicode() - u'0';
+    if (c.isDigit()) return c.unicode() - u'0';
     return c.unicode() - u'A';
 }
 
@@ -95,8 +94,7 @@ QString withLuhnDigit(const QString& ten)
 {
     for (int d = 0; d <= 9; ++d) {
         const QString n = ten + QChar(u'0' + d);
-        if (luhnValid(n))
-            return n;
+        if (luhnValid(n)) return n;
     }
     return {};
 }
@@ -133,8 +131,7 @@ void TestCheckers::taxCodesValidAndLastCharacterChanged()
         QVERIFY2(taxcode::check(code) == taxcode::Verdict::Valid, qPrintable(code));
         QVERIFY2(taxcode::check(code.toLower()) == taxcode::Verdict::Valid, qPrintable(code));
         for (char16_t other = u'A'; other <= u'Z'; ++other) {
-            if (other == code[15])
-                continue;
+            if (other == code[15]) continue;
             QString changed = code;
             changed[15] = QChar(other);
             QVERIFY2(taxcode::check(changed) == taxcode::Verdict::Wrong, qPrintable(changed));
@@ -157,8 +154,7 @@ void TestCheckers::taxCodeSubstitutedDigits()
             QVERIFY2(taxcode::check(substituted) == taxcode::Verdict::Valid, qPrintable(substituted));
             QVERIFY(taxcode::check(substituted.toLower()) == taxcode::Verdict::Valid);
             // The original check character no longer fits, unless by chance.
-            if (code[15] != substituted[15])
-                QVERIFY(taxcode::check(c + code[15]) == taxcode::Verdict::Wrong);
+            if (code[15] != substituted[15]) QVERIFY(taxcode::check(c + code[15]) == taxcode::Verdict::Wrong);
             ++tried;
         }
     }
@@ -234,8 +230,7 @@ void TestCheckers::vatNumbersValidAndLastDigitChanged()
                 makeVatNumber(rng, QStringLiteral("%1").arg(office, 3, 10, QLatin1Char('0')));
             QVERIFY2(vatnumber::checkDigitFits(number), qPrintable(number));
             for (char16_t d = u'0'; d <= u'9'; ++d) {
-                if (d == number[10])
-                    continue;
+                if (d == number[10]) continue;
                 QString changed = number;
                 changed[10] = QChar(d);
                 QVERIFY2(!vatnumber::checkDigitFits(changed), qPrintable(changed));
@@ -273,8 +268,7 @@ void TestCheckers::officeTable()
     QSet<QString> named;
     for (int code = 0; code < 1000; ++code) {
         const QString c = QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0'));
-        if (!vatnumber::officeName(c).isEmpty())
-            named.insert(c);
+        if (!vatnumber::officeName(c).isEmpty()) named.insert(c);
     }
     QCOMPARE(named.size(), 104);
     for (int code = 1; code <= 102; ++code)
@@ -286,11 +280,21 @@ void TestCheckers::officeTable()
         const char* code;
         const char* name;
     } rows[] = {
-        {"001", "Torino"},         {"040", "Forlì"},           {"058", "Roma 1"},
-        {"080", "Reggio Calabria"}, {"096", "Monza (Milano 2)"}, {"099", "Chiavari (Genova 2)"},
-        {"101", "Bologna 2"},      {"102", "Napoli 2"},         {"120", "Bologna 2"},
-        {"121", "Napoli 2"},       {"000", ""},                 {"103", ""},
-        {"110", ""},               {"58", ""},                  {"0580", ""},
+        {"001", "Torino"},
+        {"040", "Forlì"},
+        {"058", "Roma 1"},
+        {"080", "Reggio Calabria"},
+        {"096", "Monza (Milano 2)"},
+        {"099", "Chiavari (Genova 2)"},
+        {"101", "Bologna 2"},
+        {"102", "Napoli 2"},
+        {"120", "Bologna 2"},
+        {"121", "Napoli 2"},
+        {"000", ""},
+        {"103", ""},
+        {"110", ""},
+        {"58", ""},
+        {"0580", ""},
     };
     for (const auto& r : rows)
         QCOMPARE(vatnumber::officeName(QString::fromLatin1(r.code)), QString::fromUtf8(r.name));

@@ -23,8 +23,7 @@
 namespace {
 
 // Shows a dialog without its modal loop, as the user would see it.
-template <class T>
-void present(T& dialog)
+template <class T> void present(T& dialog)
 {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -64,8 +63,7 @@ QList<QLineEdit*> sentinelDateFields(Screens& s)
     QList<QLineEdit*> fields;
     for (const DateField& f : kDateFields) {
         QLineEdit* field = dateField(s, f);
-        if (field)
-            field->setText(kSentinel);
+        if (field) field->setText(kSentinel);
         fields.append(field);
     }
     return fields;
@@ -156,8 +154,7 @@ void TestTools::calendarWithoutAKnownTagStaysOpen()
     QFETCH(QString, tag);
     TestEnvironment env;
     TfrmCalendario cal(env.ctx);
-    if (!tag.isNull())
-        cal.setTag(tag);
+    if (!tag.isNull()) cal.setTag(tag);
     present(cal);
     cal.btnImportaData->click();
     QVERIFY(cal.isVisible());
@@ -307,8 +304,8 @@ void TestTools::taxCodeCheck_data()
     QTest::newRow("fifteen characters")
         << QStringLiteral("RSSMRA85T10A562") << TfrmCodFisc::kWrongLength << warning << false;
     QTest::newRow("empty") << QString() << TfrmCodFisc::kWrongLength << warning << false;
-    QTest::newRow("accented letter") << QString::fromUtf8("RSSMRÀ85T10A562S") << TfrmCodFisc::kWrong << warning
-                                     << true;
+    QTest::newRow("accented letter") << QString::fromUtf8("RSSMRÀ85T10A562S") << TfrmCodFisc::kWrong
+                                     << warning << true;
 }
 
 void TestTools::taxCodeCheck()
@@ -329,8 +326,7 @@ void TestTools::taxCodeCheck()
     QCOMPARE(int(env.messages.shown[0].kind), kind);
     QCOMPARE(env.messages.last(), message);
     QCOMPARE(dlg.isVisible(), !closes);
-    if (!closes)
-        QCOMPARE(dlg.focusWidget(), dlg.txtCodFisc);
+    if (!closes) QCOMPARE(dlg.focusWidget(), dlg.txtCodFisc);
     // The checker never changes what it was given.
     QCOMPARE(dlg.txtCodFisc->text(), field::asciiUpper(typed));
 }
@@ -381,12 +377,14 @@ void TestTools::vatNumberCheck_data()
         }
         return ten + QString::number((10 - sum % 10) % 10);
     };
-    QTest::newRow("Roma 1") << complete(QStringLiteral("1234567058")) << valid + QStringLiteral("Roma 1.") << true;
-    QTest::newRow("120 like 101") << complete(QStringLiteral("7654321120")) << valid + QStringLiteral("Bologna 2.")
-                                  << true;
-    QTest::newRow("Forlì") << complete(QStringLiteral("0000001040")) << valid + QString::fromUtf8("Forlì.") << true;
-    QTest::newRow("office not in the table") << complete(QStringLiteral("1234567110")) << valid + QStringLiteral(".")
-                                             << true;
+    QTest::newRow("Roma 1") << complete(QStringLiteral("1234567058")) << valid + QStringLiteral("Roma 1.")
+                            << true;
+    QTest::newRow("120 like 101") << complete(QStringLiteral("7654321120"))
+                                  << valid + QStringLiteral("Bologna 2.") << true;
+    QTest::newRow("Forlì") << complete(QStringLiteral("0000001040")) << valid + QString::fromUtf8("Forlì.")
+                           << true;
+    QTest::newRow("office not in the table")
+        << complete(QStringLiteral("1234567110")) << valid + QStringLiteral(".") << true;
     QTest::newRow("eleven zeros") << QStringLiteral("00000000000") << valid + QStringLiteral(".") << true;
     QString wrong = complete(QStringLiteral("1234567058"));
     wrong[10] = QChar(u'0' + (wrong[10].digitValue() + 1) % 10);
@@ -411,12 +409,11 @@ void TestTools::vatNumberCheck()
     dlg.btnControlla->setFocus();
     dlg.btnControlla->click();
     QCOMPARE(env.messages.texts(), QStringList{message});
-    const NoticeKind kind = message.startsWith(QLatin1String("Il numero")) ? NoticeKind::Information
-                                                                            : NoticeKind::Warning;
+    const NoticeKind kind =
+        message.startsWith(QLatin1String("Il numero")) ? NoticeKind::Information : NoticeKind::Warning;
     QCOMPARE(env.messages.shown[0].kind, kind);
     QCOMPARE(dlg.isVisible(), !closes);
-    if (!closes)
-        QCOMPARE(dlg.focusWidget(), dlg.txtPartitaIva);
+    if (!closes) QCOMPARE(dlg.focusWidget(), dlg.txtPartitaIva);
 }
 
 void TestTools::checkersAreNamedForAssistiveTechnology()
