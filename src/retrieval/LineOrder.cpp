@@ -45,15 +45,18 @@ constexpr qsizetype kPrefix = 16; // bytes of a line held as ranks beside it
 struct Item {
     quint64 head[2]; // ranks of the first kPrefix bytes, big-endian, zero after the end
     const unsigned char* bytes;
-    qsizetype size;
-    qsizetype index; // position in the unsorted list, the tie-break that keeps file order
+    quint32 size;
+    quint32 index; // position in the unsorted list, the tie-break that keeps file order
 };
 
-Item itemOf(const QByteArray& line, qsizetype index, const Ranks& r)
+Item itemOf(const QByteArray& line, quint32 index, const Ranks& r)
 {
-    Item item{{0, 0}, reinterpret_cast<const unsigned char*>(line.constData()), line.size(), index};
+    Item item{{0, 0},
+              reinterpret_cast<const unsigned char*>(line.constData()),
+              static_cast<quint32>(line.size()),
+              index};
     unsigned char key[kPrefix] = {};
-    const qsizetype n = std::min(item.size, kPrefix);
+    const qsizetype n = std::min<qsizetype>(item.size, kPrefix);
     for (qsizetype i = 0; i < n; ++i)
         key[i] = r[item.bytes[i]];
     item.head[0] = qFromBigEndian<quint64>(key);
@@ -97,15 +100,28 @@ void sortEntries(std::vector<ListEntry>& entries)
     std::vector<Item> items;
     items.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
-        items.push_back(itemOf(entries[i].line, static_cast<qsizetype>(i), r));
+        items.push_back(itemOf(entries[i].line, static_cast<quint32>(i), r));
     std::sort(items.begin(), items.end(), [&r](const Item& a, const Item& b) {
         if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
         return tailBefore(a, b, r);
     });
-    std::vector<ListEntry> sorted;
-    sorted.reserve(entries.size());
-    for (const Item& item : items)
-        sorted.push_back(std::move(entries[static_cast<std::size_t>(item.index)]));
-    entries = std::move(sorted);
+    // Entries move into their places cycle by cycle, without a second list
+    // (a million lines are large enough for the copy to count); a place done
+    // is marked by pointing its item at itself.
+    for (quint32 i = 0; i < items.size(); ++i) {
+        if (items[i].index == i) continue;
+        ListEntry held = std::move(entries[i]);
+        quint32 to = i;
+        for (;;) {
+            const quint32 from = items[to].index;
+            items[to].index = to;
+            if (from == i) {
+                entries[to] = std::move(held);
+                break;
+            }
+            entries[to] = std::move(entries[from]);
+            to = from;
+        }
+    }
 }
