@@ -106,22 +106,17 @@ void sortEntries(std::vector<ListEntry>& entries)
         if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
         return tailBefore(a, b, r);
     });
-    // Entries move into their places cycle by cycle, without a second list
-    // (a million lines are large enough for the copy to count); a place done
-    // is marked by pointing its item at itself.
-    for (quint32 i = 0; i < items.size(); ++i) {
-        if (items[i].index == i) continue;
-        ListEntry held = std::move(entries[i]);
-        quint32 to = i;
-        for (;;) {
-            const quint32 from = items[to].index;
-            items[to].index = to;
-            if (from == i) {
-                entries[to] = std::move(held);
-                break;
-            }
-            entries[to] = std::move(entries[from]);
-            to = from;
-        }
-    }
+    // The items give way to a bare list of positions before the entries are
+    // gathered into a new list: no more memory at once than the sort took,
+    // and the gather's independent reads overlap where following cycles of
+    // the permutation in place would wait on one cache miss after another.
+    std::vector<quint32> order(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        order[i] = items[i].index;
+    std::vector<Item>().swap(items);
+    std::vector<ListEntry> sorted;
+    sorted.reserve(entries.size());
+    for (quint32 from : order)
+        sorted.push_back(std::move(entries[from]));
+    entries = std::move(sorted);
 }
