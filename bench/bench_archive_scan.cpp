@@ -1,6 +1,7 @@
-// Writes 100,000 register cards, then times in the same run a plain
-// sequential read of the file's bytes (the baseline) and a full scan that
-// decodes every field of every card. Prints both and their ratio.
+// Writes register cards (--cards N, 100,000 unless told), then times in the
+// same run a plain sequential read of the file's bytes (the baseline) and a
+// full scan that decodes every field of every card:
+//   scan: ratio R (T ms, baseline B ms, peak RSS M MB)
 #include "BenchArchive.h"
 #include "archives/ArchiveDefinition.h"
 #include "storage/ArchiveFile.h"
@@ -13,10 +14,6 @@
 #include <cstdio>
 
 namespace {
-
-using bench::baselineRead;
-using bench::kCards;
-using bench::kRounds;
 
 double decodingScan(const QString& path, long long& checksum)
 {
@@ -37,22 +34,21 @@ double decodingScan(const QString& path, long long& checksum)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const bench::Options options = bench::parseOptions(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath("2026.prt");
-    bench::writeRegisterArchive(path);
+    bench::writeRegisterArchive(path, options.cards);
+    std::printf("cards: %lld (%.1f MB)\n", static_cast<long long>(options.cards), QFile(path).size() / 1e6);
     long long checksum = 0;
-    baselineRead(path, checksum); // warm the page cache for both
-    double base = 1e18, scan = 1e18;
-    for (int round = 0; round < kRounds; ++round) {
-        base = std::min(base, baselineRead(path, checksum));
-        scan = std::min(scan, decodingScan(path, checksum));
+    bench::baselineRead(path, checksum); // warm the page cache for both
+    double base = 1e18;
+    bench::Figure scan;
+    for (int round = 0; round < options.rounds; ++round) {
+        base = std::min(base, bench::baselineRead(path, checksum));
+        bench::runInChild(scan, [&] { return decodingScan(path, checksum); });
     }
-    std::printf("cards: %d (%.1f MB)\n", kCards, kCards * 3403 / 1e6);
-    std::printf("baseline sequential read: %.1f ms\n", base);
-    std::printf("full decoding scan:       %.1f ms\n", scan);
-    std::printf("ratio scan/baseline:      %.2f (goal: within 4)\n", scan / base);
-    std::printf("(checksum %lld)\n", checksum);
+    bench::print("scan", scan, base);
     return 0;
 }

@@ -1,7 +1,11 @@
-// Writes 100,000 register cards, then times in the same run a plain
-// sequential read of the file's bytes (the baseline), filling the export
-// grid's model from the file, and writing the spreadsheet from that model.
-// Prints each figure, their ratios to the baseline and the grid's memory.
+// Writes register cards (--cards N, 100,000 unless told), then times in the
+// same run a plain sequential read of the file's bytes (the baseline),
+// filling the export grid's model from the file, and writing the spreadsheet
+// from that model:
+//   export_fill: ratio R (T ms, baseline B ms, peak RSS M MB)
+//   export_write: ...
+// The write's peak memory counts the filled grid it writes from, not the
+// filling's own peak.
 #include "BenchArchive.h"
 #include "output/SpreadsheetFormat.h"
 #include "output/SpreadsheetGrid.h"
@@ -13,24 +17,18 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-using bench::baselineRead;
-using bench::kCards;
-using bench::kRounds;
-
-double fillGrid(const QString& path, ArchiveGridModel& grid, long long& checksum)
+double fillGrid(const QString& path, ArchiveGridModel& grid)
 {
     QElapsedTimer t;
     t.start();
     grid.load(path);
-    checksum += grid.rowCount();
     return t.nsecsElapsed() / 1e6;
 }
 
-double writeSheet(const QString& path, const ArchiveGridModel& grid, long long& checksum)
+double writeSheet(const QString& path, const ArchiveGridModel& grid)
 {
     QElapsedTimer t;
     t.start();
@@ -38,36 +36,39 @@ double writeSheet(const QString& path, const ArchiveGridModel& grid, long long& 
     out.open(QIODevice::WriteOnly | QIODevice::Truncate);
     writeSpreadsheet(out, grid.format(), grid.format().worksheetName, grid);
     out.close();
-    const double ms = t.nsecsElapsed() / 1e6;
-    checksum += QFile(path).size();
-    return ms;
+    return t.nsecsElapsed() / 1e6;
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const bench::Options options = bench::parseOptions(argc, argv);
     QTemporaryDir dir;
     const QString archive = dir.filePath("2026.prt");
     const QString sheet = dir.filePath("Protocollo.xls");
-    bench::writeRegisterArchive(archive);
+    bench::writeRegisterArchive(archive, options.cards);
+    std::printf("cards: %lld (%.1f MB)\n", static_cast<long long>(options.cards),
+                QFile(archive).size() / 1e6);
     long long checksum = 0;
-    baselineRead(archive, checksum); // warm the page cache for all
-    ArchiveGridModel grid(sheetFormat(SheetKind::Register));
-    double base = 1e18, fill = 1e18, write = 1e18;
-    for (int round = 0; round < kRounds; ++round) {
-        base = std::min(base, baselineRead(archive, checksum));
-        fill = std::min(fill, fillGrid(archive, grid, checksum));
-        write = std::min(write, writeSheet(sheet, grid, checksum));
+    bench::baselineRead(archive, checksum); // warm the page cache for all
+    double base = 1e18;
+    bench::Figure fill, write;
+    for (int round = 0; round < options.rounds; ++round) {
+        base = std::min(base, bench::baselineRead(archive, checksum));
+        bench::runInChild(fill, [&] {
+            ArchiveGridModel grid(sheetFormat(SheetKind::Register));
+            return fillGrid(archive, grid);
+        });
+        bench::runInChild(write, [&] {
+            ArchiveGridModel grid(sheetFormat(SheetKind::Register));
+            fillGrid(archive, grid);
+            bench::resetPeakMemory();
+            return writeSheet(sheet, grid);
+        });
     }
-    std::printf("cards: %d (%.1f MB archive, %.1f MB spreadsheet)\n", kCards, QFile(archive).size() / 1e6,
-                QFile(sheet).size() / 1e6);
-    std::printf("baseline sequential read: %.1f ms\n", base);
-    std::printf("fill the export grid:     %.1f ms  (%.2f x baseline)\n", fill, fill / base);
-    std::printf("write the spreadsheet:    %.1f ms  (%.2f x baseline)\n", write, write / base);
-    std::printf("fill + write:             %.1f ms  (%.2f x baseline, goal: within 4)\n", fill + write,
-                (fill + write) / base);
-    std::printf("grid memory: %.1f MB for %d rows\n", grid.memoryUsed() / 1e6, grid.rowCount());
-    std::printf("(checksum %lld)\n", checksum);
+    bench::print("export_fill", fill, base);
+    bench::print("export_write", write, base);
+    std::printf("spreadsheet: %.1f MB\n", QFile(sheet).size() / 1e6);
     return 0;
 }

@@ -1,8 +1,10 @@
-// Writes 100,000 register cards, then times in the same run a plain
-// sequential read of the file's bytes (the baseline), a search with three
-// filled filters that lists and sorts the matching cards, listing and
-// sorting every card (a search with no filter), and the summary's listing of
-// a whole year. Prints each time and its ratio to the baseline.
+// Writes register cards (--cards N, 100,000 unless told), then times in the
+// same run a plain sequential read of the file's bytes (the baseline) and
+//   search1  a search with one filled filter, its lines listed and sorted;
+//   search3  the same with three filled filters;
+//   listing  listing and sorting every card (a search with no filter);
+//   summary  the summary's listing of a whole year;
+// each printed as `name: ratio R (T ms, baseline B ms, peak RSS M MB)`.
 #include "BenchArchive.h"
 #include "archives/ArchiveDefinition.h"
 #include "retrieval/CardListModel.h"
@@ -20,13 +22,9 @@
 
 namespace {
 
-using bench::baselineRead;
-using bench::kCards;
-using bench::kRounds;
-
 // What Cerca does: read every card, match, build the lines, sort them into
 // the list's model.
-double searchAndList(const QString& path, const QList<FieldFilter>& filters, long long& checksum)
+double searchAndList(const QString& path, const QList<FieldFilter>& filters)
 {
     QElapsedTimer t;
     t.start();
@@ -39,50 +37,51 @@ double searchAndList(const QString& path, const QList<FieldFilter>& filters, lon
     file.close();
     CardListModel model;
     model.setEntries(std::move(entries));
-    checksum += model.count();
-    return t.nsecsElapsed() / 1e6;
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (model.count() == 0) std::fprintf(stderr, "a search found nothing\n");
+    return ms;
 }
 
-double summary(const QString& path, long long& checksum)
+double summary(const QString& path)
 {
     QElapsedTimer t;
     t.start();
     SummaryGridModel grid;
     grid.listPeriod(path, QDate(2026, 1, 1), QDate(2026, 12, 31), 2026);
-    checksum += grid.rowCount();
-    return t.nsecsElapsed() / 1e6;
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (grid.rowCount() == 0) std::fprintf(stderr, "the summary is empty\n");
+    return ms;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const bench::Options options = bench::parseOptions(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath("2026.prt");
-    bench::writeRegisterArchive(path);
+    bench::writeRegisterArchive(path, options.cards);
+    std::printf("cards: %lld (%.1f MB)\n", static_cast<long long>(options.cards), QFile(path).size() / 1e6);
+    const QList<FieldFilter> one{{QStringLiteral("txtOggetto"), QStringLiteral("pratica n. 1")}};
     const QList<FieldFilter> three{{QStringLiteral("optTipo"), QStringLiteral("ENTRATA")},
                                    {QStringLiteral("txtOggetto"), QStringLiteral("pratica n. 1")},
                                    {QStringLiteral("txtMittente"), QStringLiteral("forlì")}};
     long long checksum = 0;
-    baselineRead(path, checksum); // warm the page cache for all
-    double base = 1e18, filtered = 1e18, everything = 1e18, grid = 1e18;
-    for (int round = 0; round < kRounds; ++round) {
-        base = std::min(base, baselineRead(path, checksum));
-        filtered = std::min(filtered, searchAndList(path, three, checksum));
-        everything = std::min(everything, searchAndList(path, {}, checksum));
-        grid = std::min(grid, summary(path, checksum));
+    bench::baselineRead(path, checksum); // warm the page cache for all
+    double base = 1e18;
+    bench::Figure search1, search3, listing, grid;
+    for (int round = 0; round < options.rounds; ++round) {
+        base = std::min(base, bench::baselineRead(path, checksum));
+        bench::runInChild(search1, [&] { return searchAndList(path, one); });
+        bench::runInChild(search3, [&] { return searchAndList(path, three); });
+        bench::runInChild(listing, [&] { return searchAndList(path, {}); });
+        bench::runInChild(grid, [&] { return summary(path); });
     }
-    long long matches = 0;
-    searchAndList(path, three, matches);
-    std::printf("cards: %d (%.1f MB)\n", kCards, kCards * 3403 / 1e6);
-    std::printf("baseline sequential read:            %7.1f ms\n", base);
-    std::printf("search, 3 filters, %5lld lines:      %7.1f ms  ratio %.2f (goal: within 3)\n", matches,
-                filtered, filtered / base);
-    std::printf("all %d lines built and sorted:   %7.1f ms  ratio %.2f\n", kCards, everything,
-                everything / base);
-    std::printf("summary grid of %d rows:         %7.1f ms  ratio %.2f\n", kCards, grid, grid / base);
-    std::printf("(checksum %lld)\n", checksum);
+    bench::print("search1", search1, base);
+    bench::print("search3", search3, base);
+    bench::print("listing", listing, base);
+    bench::print("summary", grid, base);
     return 0;
 }

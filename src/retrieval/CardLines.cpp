@@ -158,9 +158,3 @@ std::optional<QByteArray> foldedKey(QStringView text)
 }
 
 } // namespace lines
-
-void sortEntries(std::vector<ListEntry>& entries)
-{
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const ListEntry& a, const ListEntry& b) { return lines::before(a.line, b.line); });
-}

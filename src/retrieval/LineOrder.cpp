@@ -1,0 +1,122 @@
+// The list order of many lines at once. Comparing lines weight by weight
+// through `lines::before` costs a table look-up per byte and a pointer chase
+// per comparison; a million lines spend most of their sort there. Instead
+// each line's first bytes are turned once into ranks (a byte string whose
+// plain order is the list order) packed into two integers kept beside the
+// line, so that most comparisons end on those; the rest compare the lines'
+// bytes eight at a time and look at ranks only where the bytes differ.
+#include "CardLines.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+using Ranks = std::array<unsigned char, 256>;
+
+// Rank of each byte among the distinct sort weights: bytes of equal weight
+// (a letter and its capital) share a rank. Taken from `lines::before` itself,
+// so the two orders cannot drift apart.
+const Ranks& ranks()
+{
+    static const Ranks table = [] {
+        std::array<int, 256> bytes{};
+        std::iota(bytes.begin(), bytes.end(), 0);
+        const auto one = [](int b) { return QByteArray(1, static_cast<char>(b)); };
+        std::stable_sort(bytes.begin(), bytes.end(),
+                         [&](int a, int b) { return lines::before(one(a), one(b)); });
+        Ranks t{};
+        int rank = 0;
+        for (int i = 0; i < 256; ++i) {
+            if (i > 0 && lines::before(one(bytes[i - 1]), one(bytes[i]))) ++rank;
+            t[bytes[i]] = static_cast<unsigned char>(rank);
+        }
+        return t;
+    }();
+    return table;
+}
+
+constexpr qsizetype kPrefix = 16; // bytes of a line held as ranks beside it
+
+struct Item {
+    quint64 head[2]; // ranks of the first kPrefix bytes, big-endian, zero after the end
+    const unsigned char* bytes;
+    quint32 size;
+    quint32 index; // position in the unsorted list, the tie-break that keeps file order
+};
+
+Item itemOf(const QByteArray& line, quint32 index, const Ranks& r)
+{
+    Item item{{0, 0},
+              reinterpret_cast<const unsigned char*>(line.constData()),
+              static_cast<quint32>(line.size()),
+              index};
+    unsigned char key[kPrefix] = {};
+    const qsizetype n = std::min<qsizetype>(item.size, kPrefix);
+    for (qsizetype i = 0; i < n; ++i)
+        key[i] = r[item.bytes[i]];
+    item.head[0] = qFromBigEndian<quint64>(key);
+    item.head[1] = qFromBigEndian<quint64>(key + 8);
+    return item;
+}
+
+// Order of two lines whose first kPrefix ranks are equal (a zero rank after
+// a line's end cannot mislead: equal heads send every pair here, and a line
+// that ends first is decided on sizes below).
+bool tailBefore(const Item& a, const Item& b, const Ranks& r)
+{
+    const qsizetype n = std::min(a.size, b.size);
+    qsizetype i = kPrefix;
+    while (i < n) {
+        quint64 wa, wb;
+        if (i + 8 <= n) {
+            std::memcpy(&wa, a.bytes + i, 8);
+            std::memcpy(&wb, b.bytes + i, 8);
+            if (wa == wb) { // equal bytes weigh the same
+                i += 8;
+                continue;
+            }
+        }
+        const qsizetype end = std::min(n, i + 8);
+        for (; i < end; ++i) {
+            const unsigned char ca = a.bytes[i];
+            const unsigned char cb = b.bytes[i];
+            if (ca != cb && r[ca] != r[cb]) return r[ca] < r[cb];
+        }
+    }
+    if (a.size != b.size) return a.size < b.size;
+    return a.index < b.index;
+}
+
+} // namespace
+
+void sortEntries(std::vector<ListEntry>& entries)
+{
+    const Ranks& r = ranks();
+    std::vector<Item> items;
+    items.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        items.push_back(itemOf(entries[i].line, static_cast<quint32>(i), r));
+    std::sort(items.begin(), items.end(), [&r](const Item& a, const Item& b) {
+        if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+        return tailBefore(a, b, r);
+    });
+    // The items give way to a bare list of positions before the entries are
+    // gathered into a new list: no more memory at once than the sort took,
+    // and the gather's independent reads overlap where following cycles of
+    // the permutation in place would wait on one cache miss after another.
+    std::vector<quint32> order(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        order[i] = items[i].index;
+    std::vector<Item>().swap(items);
+    std::vector<ListEntry> sorted;
+    sorted.reserve(entries.size());
+    for (quint32 from : order)
+        sorted.push_back(std::move(entries[from]));
+    entries = std::move(sorted);
+}
