@@ -77,6 +77,7 @@ struct FieldRow {
     FieldKind kind = FieldKind::Text;
     std::vector<Option> options{};     // Choice fields only
     bool date = false;                 // holds a date: ten characters at most
+    bool protocol = false;             // holds a protocol number: the number, or number "/" year
     const char* calendarTag = nullptr; // a date picked from the calendar, opened with this caller tag
     bool highlighted = false;          // the screen's focus halo or tint
     const char* hint = nullptr;        // status-line hint of the control, when it has its own

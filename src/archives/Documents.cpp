@@ -20,6 +20,7 @@ const ArchiveDefinition& documents()
             {.control = "txtProtocollo",
              .width = 30,
              .caption = "Protocollo n.",
+             .protocol = true,
              .highlighted = true,
              .enter = {1, 2},
              .filter = {2, "Protocollo n."},

@@ -10,6 +10,7 @@ const ArchiveDefinition& mailRegister()
             {.control = "txtNumero",
              .width = 16,
              .caption = "N. protocollo:",
+             .protocol = true,
              .highlighted = true,
              .mandatory = {1, "il numero di protocollo del documento."},
              .enter = {1, 1},
