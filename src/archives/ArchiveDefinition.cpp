@@ -141,6 +141,14 @@ QString ArchiveDefinition::flagControl() const
     return {};
 }
 
+QString ArchiveDefinition::expiryControl() const
+{
+    for (const FieldRow& r : m_rows) {
+        if (r.expiry) return r.name();
+    }
+    return {};
+}
+
 QString ArchiveDefinition::filterEdit(const FieldRow& row)
 {
     return QString::fromLatin1(row.filter.edit ? row.filter.edit : row.control);

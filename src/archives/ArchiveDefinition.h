@@ -78,6 +78,7 @@ struct FieldRow {
     std::vector<Option> options{};     // Choice fields only
     bool date = false;                 // holds a date: ten characters at most
     bool protocol = false;             // holds a protocol number: the number, or number "/" year
+    bool expiry = false;               // the date on which the card falls due
     const char* calendarTag = nullptr; // a date picked from the calendar, opened with this caller tag
     bool highlighted = false;          // the screen's focus halo or tint
     const char* hint = nullptr;        // status-line hint of the control, when it has its own
@@ -145,6 +146,8 @@ public:
     QList<QPair<QString, QString>> fieldHints() const;
     // The flag field's check box, or "" for an archive without one.
     QString flagControl() const;
+    // The date field on which a card falls due, or "" for an archive without one.
+    QString expiryControl() const;
     // The edit a search filter is typed in.
     static QString filterEdit(const FieldRow& row);
 

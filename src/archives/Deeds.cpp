@@ -79,6 +79,7 @@ const ArchiveDefinition& deeds()
              .width = 10,
              .caption = "Data scadenza:",
              .date = true,
+             .expiry = true,
              .calendarTag = "datasca_atto",
              .highlighted = true,
              .enter = {3, 3},

@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString kExpiryControl = QStringLiteral("txtDataSca");
-
 // Where a field stands in a record, and its width.
 struct FieldAt {
     int offset = 0;
@@ -106,7 +104,7 @@ DeadlineList collectDeadlines(const QString& deedsPath, const QString& documents
     Collector collect(today, out);
 
     const archives::ArchiveDefinition& deeds = archives::deeds();
-    const FieldAt expiry(deeds.layout(), kExpiryControl);
+    const FieldAt expiry(deeds.layout(), deeds.expiryControl());
     const FieldAt deedFlag(deeds.layout(), deeds.flagControl());
     const FieldAt signedOn(deeds.layout(), listDateControl(deeds));
     const FieldAt deedName = nameField(deeds);
@@ -149,7 +147,7 @@ DeadlineList collectDeadlines(const QString& deedsPath, const QString& documents
 int expiringDeedsCount(const QString& deedsPath, QDate today)
 {
     const archives::ArchiveDefinition& deeds = archives::deeds();
-    const FieldAt expiry(deeds.layout(), kExpiryControl);
+    const FieldAt expiry(deeds.layout(), deeds.expiryControl());
     const DeadlineWindow window = DeadlineWindow::around(today, kReminderDays);
     int count = 0;
     readAll(deedsPath, deeds, [&](const char* record, std::int64_t) {
