@@ -22,6 +22,7 @@ public:
     Picture* imgLogo = nullptr;
     Picture* icoHand = nullptr;
     PictureButton* cmdEsporta = nullptr;
+    PictureButton* cmdEsportaXlsx = nullptr;
     PictureButton* cmdGuida = nullptr;
     PictureButton* cmdEsci = nullptr;
     QTableView* grdRecords = nullptr;
@@ -32,6 +33,7 @@ public:
     const SheetFormat& format() const { return m_format; }
 
     void cmdEsportaClick();
+    void cmdEsportaXlsxClick();
     void cmdGuidaClick();
     void cmdEsciClick();
 

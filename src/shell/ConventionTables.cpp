@@ -164,6 +164,8 @@ QHash<QString, ScreenTable> buildTables()
         e.screen = s(name);
         e.idleText = s("Esportazione archivio in Microsoft Excel.");
         e.hints = exportHints();
+        e.hints.append(
+            {s("cmdEsportaXlsx"), s("Esporta l'archivio in formato Excel 2007 e successivi (.xlsx).")});
         e.blanking = QStringList{s("panContainer"), s("grdRecords"), s("shpInfo"), s("shpSfondo")};
         t.insert(e.screen, e);
     }
