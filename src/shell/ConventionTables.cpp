@@ -174,6 +174,8 @@ QHash<QString, ScreenTable> buildTables()
         r.screen = s("TfrmRiepProtocollo");
         r.idleText = s("Riepilogo documenti protocollati in un intervallo di tempo.");
         r.hints = exportHints();
+        r.hints.append(
+            {s("cmdEsportaXlsx"), s("Esporta il riepilogo in formato Excel 2007 e successivi (.xlsx).")});
         r.hints.append({s("cmdTrova"),
                         s("Visualizza il riepilogo dei documenti protocollati nell'intervallo di tempo selezionato.")});
         r.hints.append({s("txtDataInizio"), s("Indica una data nel formato gg/mm/aaa.")});
