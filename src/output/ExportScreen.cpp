@@ -57,16 +57,19 @@ ExportScreen::ExportScreen(AppContext& ctx, QWidget* owner, const Setup& setup)
     imgLogo = new Picture(QStringLiteral("imgLogo"), QStringLiteral(":/logos/export.svg"), panContainer);
     imgLogo->setGeometry(kGrid.x() + 8, 12, 505, 55);
     icoHand = new Picture(QStringLiteral("icoHand"), QStringLiteral(":/icons/mano.svg"), panContainer);
-    icoHand->setGeometry(590, 17, 44, 44);
+    icoHand->setGeometry(530, 17, 44, 44);
     cmdEsporta =
         new PictureButton(QStringLiteral("cmdEsporta"), QStringLiteral(":/icons/excel.svg"),
                           QStringLiteral("Esporta le schede in un file di Microsoft Excel"), panContainer);
+    cmdEsportaXlsx = new PictureButton(
+        QStringLiteral("cmdEsportaXlsx"), QStringLiteral(":/icons/excel-xlsx.svg"),
+        QStringLiteral("Esporta le schede in un file di Excel 2007 e successivi"), panContainer);
     cmdGuida = new PictureButton(QStringLiteral("cmdGuida"), QStringLiteral(":/icons/guida.svg"),
                                  QStringLiteral("Guida"), panContainer);
     cmdEsci = new PictureButton(QStringLiteral("cmdEsci"), QStringLiteral(":/icons/esci.svg"),
                                 QStringLiteral("Esci dall'esportazione"), panContainer);
-    int x = 644;
-    for (PictureButton* b : {cmdEsporta, cmdGuida, cmdEsci}) {
+    int x = 584;
+    for (PictureButton* b : {cmdEsporta, cmdEsportaXlsx, cmdGuida, cmdEsci}) {
         b->setGeometry(x, 15, 50, 50);
         x += 60;
     }
@@ -87,11 +90,14 @@ ExportScreen::ExportScreen(AppContext& ctx, QWidget* owner, const Setup& setup)
     auto* conventions = new ScreenConventions(this, conventions::tableFor(setup.screenClass), panInfo);
     conventions->install();
     connect(cmdEsporta, &PictureButton::clicked, this, &ExportScreen::cmdEsportaClick);
+    connect(cmdEsportaXlsx, &PictureButton::clicked, this, &ExportScreen::cmdEsportaXlsxClick);
     connect(cmdGuida, &PictureButton::clicked, this, &ExportScreen::cmdGuidaClick);
     connect(cmdEsci, &PictureButton::clicked, this, &ExportScreen::cmdEsciClick);
     // The pictures take no focus; the keyboard reaches them through keys.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this,
             &ExportScreen::cmdEsportaClick);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), this), &QShortcut::activated, this,
+            &ExportScreen::cmdEsportaXlsxClick);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             &ExportScreen::cmdGuidaClick);
 }
@@ -155,6 +161,15 @@ void ExportScreen::cmdEsportaClick()
         return;
     }
     exportGrid(context(), this, m_format.kind, m_format.worksheetName, *m_model);
+}
+
+void ExportScreen::cmdEsportaXlsxClick()
+{
+    if (m_unreadable) {
+        context().messages->plain(this, messages::kAccessFailure);
+        return;
+    }
+    exportWorkbook(context(), this, m_format.kind, m_format.worksheetName, *m_model);
 }
 
 void ExportScreen::cmdGuidaClick()

@@ -22,6 +22,7 @@ public:
     Picture* imgLogo = nullptr;
     Picture* icoHand = nullptr;
     PictureButton* cmdEsporta = nullptr;
+    PictureButton* cmdEsportaXlsx = nullptr;
     PictureButton* cmdGuida = nullptr;
     PictureButton* cmdEsci = nullptr;
     QTableView* grdRecords = nullptr;
@@ -34,6 +35,7 @@ public:
     const QString& sourcePath() const { return m_source; }
 
     void cmdEsportaClick();
+    void cmdEsportaXlsxClick();
     void cmdGuidaClick();
     void cmdEsciClick();
 

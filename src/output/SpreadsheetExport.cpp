@@ -1,5 +1,6 @@
 #include "SpreadsheetExport.h"
 
+#include "XlsxExport.h"
 #include "shell/Services.h"
 #include "storage/AtomicFile.h"
 #include "storage/StorageError.h"
@@ -37,6 +38,18 @@ bool writeFile(const QString& path, const SheetFormat& format, const QString& wo
     return true;
 }
 
+bool writeBook(const QString& path, const SheetFormat& format, const QString& worksheetName,
+               const QAbstractItemModel& grid)
+{
+    const BusyCursor busy;
+    try {
+        writeWorkbook(path, format, worksheetName, grid);
+    } catch (const StorageError&) {
+        return false;
+    }
+    return true;
+}
+
 // A cell still open in its editor in a view of `grid` on the owner's screen:
 // its text goes into the grid first, as it would if the user had left it.
 void commitOpenEditors(QWidget* owner, const QAbstractItemModel& grid)
@@ -52,19 +65,35 @@ void commitOpenEditors(QWidget* owner, const QAbstractItemModel& grid)
     }
 }
 
-} // namespace
+using Writer = bool (*)(const QString&, const SheetFormat&, const QString&, const QAbstractItemModel&);
 
-void exportGrid(AppContext& ctx, QWidget* owner, SheetKind kind, const QString& worksheetName,
-                const QAbstractItemModel& grid)
+// The questions and messages around either writer.
+void exportWith(Writer write, const QString& fileName, AppContext& ctx, QWidget* owner,
+                const SheetFormat& format, const QString& worksheetName, const QAbstractItemModel& grid)
 {
     commitOpenEditors(owner, grid);
     if (!ctx.messages->question(owner, exportmsg::kConfirm)) return;
-    const SheetFormat& format = sheetFormat(kind);
-    const QString path = ctx.programFile(format.fileName);
-    if (!writeFile(path, format, worksheetName, grid)) {
+    const QString path = ctx.programFile(fileName);
+    if (!write(path, format, worksheetName, grid)) {
         ctx.messages->plain(owner, exportmsg::kFailure);
         return;
     }
     if (ctx.messages->question(owner, exportmsg::kDone))
         ctx.misc->Open(QLatin1Char('"') + path + QLatin1Char('"'));
+}
+
+} // namespace
+
+void exportGrid(AppContext& ctx, QWidget* owner, SheetKind kind, const QString& worksheetName,
+                const QAbstractItemModel& grid)
+{
+    const SheetFormat& format = sheetFormat(kind);
+    exportWith(writeFile, format.fileName, ctx, owner, format, worksheetName, grid);
+}
+
+void exportWorkbook(AppContext& ctx, QWidget* owner, SheetKind kind, const QString& worksheetName,
+                    const QAbstractItemModel& grid)
+{
+    const SheetFormat& format = sheetFormat(kind);
+    exportWith(writeBook, workbookFileName(format), ctx, owner, format, worksheetName, grid);
 }

@@ -15,6 +15,11 @@ class QWidget;
 void exportGrid(AppContext& ctx, QWidget* owner, SheetKind kind, const QString& worksheetName,
                 const QAbstractItemModel& grid);
 
+// The same with the rows written as an Office Open XML workbook, the
+// spreadsheet's name with ".xlsx".
+void exportWorkbook(AppContext& ctx, QWidget* owner, SheetKind kind, const QString& worksheetName,
+                    const QAbstractItemModel& grid);
+
 namespace exportmsg {
 inline const QString kConfirm = QStringLiteral(
     "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede "

@@ -85,10 +85,14 @@ TfrmRiepProtocollo::TfrmRiepProtocollo(AppContext& ctx, QWidget* owner, QString 
     cmdTrova->setGeometry(80 + 544 - 64, 23, 60, 30);
 
     auto* icoHand = new Picture(QStringLiteral("icoHand"), QStringLiteral(":/icons/mano.svg"), pan);
-    icoHand->setGeometry(660, 16, 44, 44);
+    icoHand->setGeometry(630, 16, 44, 44);
     cmdEsporta = new PictureButton(QStringLiteral("cmdEsporta"), QStringLiteral(":/icons/excel.svg"),
                                    QStringLiteral("Esporta il riepilogo in Microsoft Excel"), pan);
-    cmdEsporta->setGeometry(724, 14, 48, 48);
+    cmdEsporta->setGeometry(678, 14, 48, 48);
+    cmdEsportaXlsx =
+        new PictureButton(QStringLiteral("cmdEsportaXlsx"), QStringLiteral(":/icons/excel-xlsx.svg"),
+                          QStringLiteral("Esporta il riepilogo in Excel 2007 e successivi"), pan);
+    cmdEsportaXlsx->setGeometry(734, 14, 48, 48);
     cmdGuida = new PictureButton(QStringLiteral("cmdGuida"), QStringLiteral(":/icons/guida.svg"),
                                  QStringLiteral("Guida del riepilogo"), pan);
     cmdGuida->setGeometry(790, 14, 48, 48);
@@ -139,6 +143,7 @@ TfrmRiepProtocollo::TfrmRiepProtocollo(AppContext& ctx, QWidget* owner, QString 
 
     connect(cmdTrova, &PictureButton::clicked, this, &TfrmRiepProtocollo::cmdTrovaClick);
     connect(cmdEsporta, &PictureButton::clicked, this, &TfrmRiepProtocollo::cmdEsportaClick);
+    connect(cmdEsportaXlsx, &PictureButton::clicked, this, &TfrmRiepProtocollo::cmdEsportaXlsxClick);
     connect(cmdGuida, &PictureButton::clicked, this, &TfrmRiepProtocollo::cmdGuidaClick);
     connect(cmdEsci, &PictureButton::clicked, this, &TfrmRiepProtocollo::cmdEsciClick);
     // Enter in either date lists the period: the picture buttons take no focus.
@@ -222,6 +227,15 @@ void TfrmRiepProtocollo::cmdEsportaClick()
         return;
     }
     exportGrid(context(), this, SheetKind::Register, QStringLiteral("Protocollo Documenti"), *m_grid);
+}
+
+void TfrmRiepProtocollo::cmdEsportaXlsxClick()
+{
+    if (m_grid->readFailed()) {
+        context().messages->plain(this, messages::kAccessFailure);
+        return;
+    }
+    exportWorkbook(context(), this, SheetKind::Register, QStringLiteral("Protocollo Documenti"), *m_grid);
 }
 
 void TfrmRiepProtocollo::cmdGuidaClick()

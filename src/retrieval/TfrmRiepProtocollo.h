@@ -26,6 +26,7 @@ public:
     QLineEdit* txtDataFine = nullptr;
     PictureButton* cmdTrova = nullptr;
     PictureButton* cmdEsporta = nullptr;
+    PictureButton* cmdEsportaXlsx = nullptr;
     PictureButton* cmdGuida = nullptr;
     PictureButton* cmdEsci = nullptr;
     QTableView* grdRecords = nullptr;
@@ -36,6 +37,7 @@ public:
 
     void cmdTrovaClick();
     void cmdEsportaClick();
+    void cmdEsportaXlsxClick();
     void cmdGuidaClick();
     void cmdEsciClick();
 

@@ -177,6 +177,8 @@ QHash<QString, ScreenTable> buildTables()
         e.screen = s(name);
         e.idleText = s("Esportazione archivio in Microsoft Excel.");
         e.hints = exportHints();
+        e.hints.append(
+            {s("cmdEsportaXlsx"), s("Esporta l'archivio in formato Excel 2007 e successivi (.xlsx).")});
         e.blanking = QStringList{s("panContainer"), s("grdRecords"), s("shpInfo"), s("shpSfondo")};
         t.insert(e.screen, e);
     }
@@ -185,6 +187,8 @@ QHash<QString, ScreenTable> buildTables()
         r.screen = s("TfrmRiepProtocollo");
         r.idleText = s("Riepilogo documenti protocollati in un intervallo di tempo.");
         r.hints = exportHints();
+        r.hints.append(
+            {s("cmdEsportaXlsx"), s("Esporta il riepilogo in formato Excel 2007 e successivi (.xlsx).")});
         r.hints.append(
             {s("cmdTrova"),
              s("Visualizza il riepilogo dei documenti protocollati nell'intervallo di tempo selezionato.")});
