@@ -30,12 +30,19 @@ QString folderWithSeparator(const QString& folder)
 }
 
 // The field as the report names it: its caption, or for a field without one
-// (the mail type, the hidden labels) its column header, else its control.
+// its column header, or for the hidden labels of the extra attachments the
+// captions their dialog shows.
 QString captionOf(const archives::FieldRow& row)
 {
     if (*row.caption) return QString::fromUtf8(row.caption);
     if (row.sheet.gridHeader) return QString::fromUtf8(row.sheet.gridHeader);
-    return row.name();
+    const QString name = row.name();
+    const QString slot = name.right(2).toInt() > 0 ? QString::number(name.right(2).toInt()) : QString();
+    if (!slot.isEmpty() && name.startsWith(QLatin1String("lblFile")))
+        return QStringLiteral("Nome %1\u00B0 file allegato:").arg(slot);
+    if (!slot.isEmpty() && name.startsWith(QLatin1String("lblDesc")))
+        return QStringLiteral("Descrizione %1\u00B0 file allegato:").arg(slot);
+    return name;
 }
 
 // A date converts when it is dd/mm/yyyy and names a real day.
@@ -210,6 +217,10 @@ private:
                 report.missingAttachments.append(
                     {use.fileName, use.position, use.row->name(), captionOf(*use.row), use.name});
         }
+        // A file may be named only by the cards of an archive that could not be read.
+        const bool allRead = std::all_of(report.archives.cbegin(), report.archives.cend(),
+                                         [](const ArchiveReport& a) { return a.error.isEmpty(); });
+        if (!allRead) return;
         for (const QFileInfo& entry : entries) {
             if (!named.contains(entry.fileName())) report.orphanFiles.append(entry.fileName());
         }
@@ -264,10 +275,11 @@ QStringList lines(const Report& report)
     QStringList out;
     for (const ArchiveReport& a : report.archives) {
         if (!a.error.isEmpty()) {
-            out.append(QStringLiteral("%1: il file non può essere letto (%2).").arg(a.fileName, a.error));
+            out.append(QStringLiteral("%1: il file non può essere letto.").arg(a.fileName));
             continue;
         }
-        out.append(QStringLiteral("%1: %2 schede.").arg(a.fileName).arg(a.cards));
+        out.append(a.cards == 1 ? QStringLiteral("%1: 1 scheda.").arg(a.fileName)
+                                : QStringLiteral("%1: %2 schede.").arg(a.fileName).arg(a.cards));
         if (a.tailBytes > 0)
             out.append(QStringLiteral("%1: la dimensione del file non è un multiplo della scheda; "
                                       "gli ultimi %2 byte non formano una scheda e non sono contati.")

@@ -64,7 +64,9 @@ struct MissingAttachment {
 struct Report {
     QList<ArchiveReport> archives; // deeds, documents, then the register years in order
     QList<MissingAttachment> missingAttachments;
-    QStringList orphanFiles; // in the attachments folder, named by no card, in name order
+    // In the attachments folder, named by no card, in name order; left empty
+    // when an archive could not be read, since its cards may name them.
+    QStringList orphanFiles;
 
     int faultCount() const;
     bool clean() const { return faultCount() == 0; }

@@ -30,6 +30,7 @@ public:
 
         deeds = {Card(Archive::Deeds, 'x')
                      .set("txtAtto", QStringLiteral("Locazione"))
+                     .set("txtOggetto", QString(250, u'o')) // a field filled to its width
                      .set("txtDataSti", QStringLiteral("29/02/2024"))
                      .set("txtDataNasc01", QStringLiteral("01/01/1960"))
                      .set("txtCopia", QStringLiteral("atto.pdf"))
@@ -124,6 +125,7 @@ private slots:
     void cleanFolderReportsNothing();
     void plantedFaultsAreReportedExactly();
     void datesConvertOnlyAsRealDays();
+    void archiveThatCannotBeReadIsReported();
     void cutKeepsTheTailAndLeavesTheCards();
     void cutRefusesAChangedFile();
     void cutWaitsForAnotherWriter();
@@ -150,7 +152,7 @@ void TestIntegrity::cleanFolderReportsNothing()
     QCOMPARE(report.faultCount(), 0);
     QCOMPARE(integrity::lines(report), (QStringList{
                                            QStringLiteral("Atti.pro: 2 schede."),
-                                           QStringLiteral("Altri_Documenti.pro: 1 schede."),
+                                           QStringLiteral("Altri_Documenti.pro: 1 scheda."),
                                            QStringLiteral("2026.prt: 3 schede."),
                                            QStringLiteral("Nessun problema rilevato negli archivi."),
                                        }));
@@ -212,14 +214,15 @@ void TestIntegrity::plantedFaultsAreReportedExactly()
                            "del campo (255 > 250)."),
             QStringLiteral(
                 "Atti.pro, scheda 2, campo \"Data scadenza:\": la data \"31/02/2026\" non è valida."),
-            QStringLiteral("Altri_Documenti.pro: 1 schede."),
+            QStringLiteral("Altri_Documenti.pro: 1 scheda."),
             QStringLiteral("Altri_Documenti.pro, scheda 1, campo \"Oggetto:\": caratteri non definiti in "
                            "Windows-1252 (byte 81)."),
             QStringLiteral("2026.prt: 5 schede."),
             QStringLiteral("2026.prt: il numero di protocollo 7 è dato a più schede (1, 2)."),
             QStringLiteral("2026.prt: mancano i numeri di protocollo da 10 a 11."),
-            QStringLiteral("Atti.pro, scheda 2, campo \"lblFile02\": il file allegato \"manca.pdf\" non si "
-                           "trova in Documenti_Allegati."),
+            QStringLiteral(
+                "Atti.pro, scheda 2, campo \"Nome 2° file allegato:\": il file allegato \"manca.pdf\" non si "
+                "trova in Documenti_Allegati."),
             QStringLiteral("Documenti_Allegati: il file \"orfano.txt\" non è indicato da nessuna scheda."),
             QStringLiteral("Problemi rilevati: 8."),
         }));
@@ -263,6 +266,26 @@ void TestIntegrity::datesConvertOnlyAsRealDays()
     QVERIFY(year);
     QCOMPARE(describe(year->badDates), expected.join(QStringLiteral("; ")));
     QCOMPARE(report.faultCount(), expected.size());
+}
+
+void TestIntegrity::archiveThatCannotBeReadIsReported()
+{
+    Folder folder;
+    folder.write();
+    // A link in place of an archive is never followed, and a folder is no archive.
+    QVERIFY(QFile::remove(folder.file(QStringLiteral("Atti.pro"))));
+    QVERIFY(QFile::link(folder.file(QStringLiteral("2026.prt")), folder.file(QStringLiteral("Atti.pro"))));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("2025.prt")));
+
+    const integrity::Report report = integrity::check(folder.path());
+    const integrity::ArchiveReport* deeds = archiveNamed(report, QStringLiteral("Atti.pro"));
+    QVERIFY(deeds);
+    QVERIFY(!deeds->error.isEmpty());
+    QCOMPARE(deeds->cards, 0);
+    QVERIFY(!archiveNamed(report, QStringLiteral("2025.prt")));
+    QCOMPARE(report.faultCount(), 1);
+    QCOMPARE(integrity::lines(report).first(), QStringLiteral("Atti.pro: il file non può essere letto."));
+    QCOMPARE(integrity::lines(report).last(), QStringLiteral("Problemi rilevati: 1."));
 }
 
 void TestIntegrity::cutKeepsTheTailAndLeavesTheCards()
