@@ -127,6 +127,7 @@ private:
         archive.recordSize = definition.recordSize();
         archive.yearly = definition.yearly();
         QMap<std::int64_t, QList<std::int64_t>> numbers;
+        const qsizetype usesBefore = m_uses.size();
         try {
             ArchiveFile file;
             file.open(path, definition.recordSize());
@@ -148,6 +149,7 @@ private:
             file.close();
         } catch (const StorageError& e) {
             // What was read before the failure may be wrong; only the failure is reported.
+            m_uses.resize(usesBefore);
             ArchiveReport unreadable;
             unreadable.fileName = fileName;
             unreadable.path = path;
