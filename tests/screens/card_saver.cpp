@@ -9,6 +9,7 @@
 //   card_saver correct <file> <position> <field control> <text>
 //       Loads the card at <position>, changes one field and saves it over
 //       itself, as a second copy correcting the card.
+#include "archives/ArchiveDefinition.h"
 #include "screens/CardSave.h"
 #include "screens/Numbering.h"
 #include "storage/ArchiveFile.h"

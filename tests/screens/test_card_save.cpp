@@ -1,5 +1,6 @@
 // Saving register cards from several copies of the program on one folder:
 // real processes, one archive file, read back afterwards.
+#include "archives/ArchiveDefinition.h"
 #include "support/RecordFormat.h"
 
 #include "screens/CardSave.h"

@@ -1,6 +1,7 @@
 // Every whole-file write of the program on a program folder whose file system
 // is full: the old file stays byte for byte, and the user is told. Needs root
 // to mount the small file system; skipped with the reason elsewhere.
+#include "archives/ArchiveDefinition.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestSupport.h"
 

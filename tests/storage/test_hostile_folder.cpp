@@ -2,6 +2,7 @@
 // the archives, the settings and the password file; read-only and unreadable
 // archives; line breaks in what goes to the settings; a first number written
 // by hand.
+#include "archives/ArchiveDefinition.h"
 #include "support/TestSupport.h"
 
 #include "output/ExportScreen.h"
