@@ -227,6 +227,35 @@ std::int64_t ArchiveFile::append(const QByteArray& record)
     return k;
 }
 
+QByteArray ArchiveFile::tail()
+{
+    requireOpen();
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        throw StorageError(describe(QStringLiteral("cannot stat"), m_path, errno), errno);
+    const std::int64_t whole = static_cast<std::int64_t>(st.st_size) / m_recordSize * m_recordSize;
+    QByteArray bytes(static_cast<qsizetype>(st.st_size - whole), Qt::Uninitialized);
+    bytes.resize(readFully(bytes.data(), bytes.size(), whole));
+    return bytes;
+}
+
+void ArchiveFile::cutTail()
+{
+    requireOpen();
+    const WriteLock lock(*this);
+    const off_t whole = static_cast<off_t>(count()) * m_recordSize;
+    int rc;
+    do {
+        rc = ::ftruncate(m_fd, whole);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0)
+        throw StorageError(describe(QStringLiteral("cannot truncate"), m_path, errno), errno);
+    if (::fdatasync(m_fd) != 0)
+        throw StorageError(describe(QStringLiteral("cannot flush"), m_path, errno), errno);
+    m_aheadCount = 0;
+    m_scanEnd = -1;
+}
+
 bool ArchiveFile::atEnd() const
 {
     if (m_scanEnd < 0 || m_current >= m_scanEnd) return m_current >= count();

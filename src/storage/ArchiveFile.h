@@ -47,6 +47,11 @@ public:
     // Writes `record` at index count(), counted inside the lock; returns that index.
     std::int64_t append(const QByteArray& record);
 
+    // The bytes after the last whole record, which count() leaves out.
+    QByteArray tail();
+    // Cuts the file after its last whole record, under the write lock.
+    void cutTail();
+
     // Sequential reading from the current index, for whole-file scans.
     bool atEnd() const;
     void readNext(QByteArray& record);
