@@ -248,8 +248,7 @@ void ArchiveFile::cutTail()
     do {
         rc = ::ftruncate(m_fd, whole);
     } while (rc != 0 && errno == EINTR);
-    if (rc != 0)
-        throw StorageError(describe(QStringLiteral("cannot truncate"), m_path, errno), errno);
+    if (rc != 0) throw StorageError(describe(QStringLiteral("cannot truncate"), m_path, errno), errno);
     if (::fdatasync(m_fd) != 0)
         throw StorageError(describe(QStringLiteral("cannot flush"), m_path, errno), errno);
     m_aheadCount = 0;

@@ -1,7 +1,7 @@
-#include "archives/IntegrityCheck.h"
 #include "storage/ArchiveFile.h"
 #include "support/RecordFormat.h"
 #include "support/TestSupport.h"
+#include "tools/IntegrityCheck.h"
 
 #include <QDir>
 #include <QFile>

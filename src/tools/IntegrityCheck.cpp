@@ -1,11 +1,11 @@
 #include "IntegrityCheck.h"
 
-#include "ArchiveDefinition.h"
+#include "Attachments.h"
+#include "archives/ArchiveDefinition.h"
 #include "storage/ArchiveFile.h"
 #include "storage/AtomicFile.h"
 #include "storage/FieldCodec.h"
 #include "storage/StorageError.h"
-#include "tools/Attachments.h"
 
 #include <QDate>
 #include <QDir>
