@@ -1,5 +1,6 @@
 #include "ArchiveFile.h"
 
+#include "PosixFile.h"
 #include "StorageError.h"
 
 #include <QFile>
@@ -18,19 +19,8 @@ namespace {
 constexpr off_t kLockOffset = std::numeric_limits<off_t>::max() - 1;
 constexpr int kReadAheadBytes = 1 << 20;
 
-QString describe(const QString& what, const QString& path, int error)
-{
-    return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error)));
-}
-
-int openRetrying(const QByteArray& path, int flags, mode_t mode = 0)
-{
-    int fd;
-    do {
-        fd = ::open(path.constData(), flags, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
+using posix::describe;
+using posix::openRetrying;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include "PosixFile.h"
 #include "StorageError.h"
 
 #include <QFile>
@@ -15,19 +16,8 @@
 
 namespace {
 
-QString describe(const QString& what, const QString& path, int error)
-{
-    return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error)));
-}
-
-int openRetrying(const QByteArray& path, int flags, mode_t mode = 0)
-{
-    int fd;
-    do {
-        fd = ::open(path.constData(), flags, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
+using posix::describe;
+using posix::openRetrying;
 
 // The folder that holds `path`, for the flush that makes the rename durable.
 QByteArray folderOf(const QString& path)
