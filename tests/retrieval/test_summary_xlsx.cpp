@@ -47,7 +47,7 @@ private slots:
         s.frmMenuProtocollo->txtAnnoPreventivi->setText(QStringLiteral("2026"));
         s.frmMenuProtocollo->btnApriPreventivi->click();
 
-        TfrmRiepProtocollo r(env.ctx, s.frmProtocollo);
+        TfrmRiepProtocollo r(env.ctx, s.frmProtocollo, s.frmProtocollo->registerFile());
         r.show();
         const QString hint =
             QStringLiteral("Esporta il riepilogo in formato Excel 2007 e successivi (.xlsx).");

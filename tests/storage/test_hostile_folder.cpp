@@ -290,7 +290,8 @@ void TestHostileFolder::unreadableArchiveIsReported()
     {
         prog.openRegister();
         prog.env.messages.shown.clear();
-        TfrmRiepProtocollo summary(prog.env.ctx, prog.s->frmProtocollo);
+        TfrmRiepProtocollo summary(prog.env.ctx, prog.s->frmProtocollo,
+                                   prog.s->frmProtocollo->registerFile());
         summary.show();
         summary.txtDataInizio->setText(QStringLiteral("01/01/2026"));
         summary.cmdTrova->click();
