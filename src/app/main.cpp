@@ -2,6 +2,7 @@
 #include "shell/Screens.h"
 #include "shell/SystemServices.h"
 #include "shell/TfrmPassword.h"
+#include "tools/Presence.h"
 
 int main(int argc, char** argv)
 {
@@ -12,6 +13,9 @@ int main(int argc, char** argv)
     SystemServices services(QCoreApplication::applicationDirPath());
     AppContext ctx;
     services.bind(ctx);
+    // Seen by the other copies of the program for as long as this one runs;
+    // waits while a restore replaces the folder's data.
+    presence::enter(ctx.folder->path());
     ctx.endProgram = [] { QCoreApplication::quit(); };
     app.setErrorReport([&ctx](const QString& detail) {
         ctx.messages->plain(QApplication::activeWindow(),

@@ -71,6 +71,11 @@ std::optional<QString> TestFileDialog::openFile(QWidget*, const QString& title, 
     return answer;
 }
 
+std::optional<QString> TestFileDialog::chooseFolder(QWidget* parent, const QString& title)
+{
+    return openFile(parent, title, QString());
+}
+
 bool TestPrinter::print(QWidget*, const QString& documentName,
                         const std::function<void(QPagedPaintDevice&)>& paint)
 {
