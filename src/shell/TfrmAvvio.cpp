@@ -86,7 +86,7 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx)
     for (PictureButton* b : {imgInfo, imgGuida, imgCopyright, imgSito, imgEsci})
         b->setToolTip(b->accessibleName());
 
-    // The care of the archives, in a row beneath the tiles.
+    // The care of the archives, in a row beneath the tiles, one under each.
     const struct {
         PictureButton** picture;
         const char* name;
@@ -102,12 +102,12 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx)
         {&imgVerifica, "imgVerifica", ":/launcher/verifica.svg", QStringLiteral("Verifica archivi"),
          QString::fromUtf8("Verifica l'integrità degli archivi.")},
     };
-    int careX = 142;
+    int careX = 57;
     for (const auto& c : care) {
-        *c.picture = button(c.name, c.resource, c.accessible, {careX, 588, 210, 36});
+        *c.picture = button(c.name, c.resource, c.accessible, {careX, 588, 260, 36});
         (*c.picture)->setAccessibleDescription(c.hint);
         (*c.picture)->setToolTip(c.hint);
-        careX += 246;
+        careX += 310;
     }
 
     // Pictures only, yet reachable without a mouse: Tab walks the three

@@ -42,7 +42,8 @@ void plantFaults(const TestEnvironment& env)
 {
     Card first = Card(Archive::Deeds).set("txtAtto", QStringLiteral("Locazione"));
     Card second = Card(Archive::Deeds).set("txtAtto", QStringLiteral("Comodato"));
-    first.setRaw("txtNote", QByteArray(255, 'n'));
+    // The length byte's count runs into the next field, which keeps its own.
+    first.setRaw("txtNote", QByteArray(255, 'n')).set("txtCopia", QString());
     second.setRaw("txtOggetto", QByteArray("Perch\x81 no"));
     QVERIFY(recordformat::writeFile(env.file(QStringLiteral("Atti.pro")), {first, second}));
     QFile deeds(env.file(QStringLiteral("Atti.pro")));
@@ -60,7 +61,8 @@ const QStringList kExpected = {
                    "formano una scheda e non sono contati."),
     QStringLiteral("Atti.pro, scheda 1, campo \"Note:\": il byte di lunghezza supera l'ampiezza del campo "
                    "(255 > 250)."),
-    QStringLiteral("Atti.pro, scheda 2, campo \"Oggetto:\": caratteri non definiti in Windows-1252 (byte 81)."),
+    QStringLiteral(
+        "Atti.pro, scheda 2, campo \"Oggetto:\": caratteri non definiti in Windows-1252 (byte 81)."),
     QStringLiteral("2026.prt: 4 schede."),
     QStringLiteral("2026.prt: il numero di protocollo 2 è dato a più schede (2, 3)."),
     QStringLiteral("2026.prt: mancano i numeri di protocollo da 3 a 4."),
@@ -153,7 +155,8 @@ void TestVerifica::launcherPrintsTheReport()
     const PdfText pdf = PdfText::read(env.printer.pdfPath);
     QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
     QVERIFY(!pdf.pages.isEmpty());
-    QVERIFY(pdf.pages[0].find(TfrmVerifica::kPrintTitle));
+    // The title bar first ("fi" may come back as its ligature), then the lines.
+    QVERIFY(pdf.pages[0].lines.first().text.endsWith(QStringLiteral("ca degli archivi")));
     QVERIFY(pdf.pages[0].find(QStringLiteral("2026.prt: mancano i numeri di protocollo da 3 a 4.")));
 }
 
@@ -192,7 +195,9 @@ void TestVerifica::launcherCareButtons()
     env.files.next = {destination.path()};
     s.frmAvvio->imgCopia->click();
     QVERIFY(QFileInfo::exists(destination.filePath(QStringLiteral("Fascivo-2026-12-12-1030.zip"))));
-    QVERIFY(env.messages.last().startsWith(QStringLiteral("Copia di sicurezza completata e verificata: 1 file")));
+    QVERIFY2(
+        env.messages.last().startsWith(QStringLiteral("Copia di sicurezza completata e verificata: 1 file")),
+        qPrintable(env.messages.last()));
 
     // Cancelling the choice of the archive does nothing.
     const qsizetype shown = env.messages.shown.size();
