@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# check_install.sh install|deb <build folder>
+# check_install.sh install|deb <build folder> <program folder under the prefix>
 #
 # install: installs the build into an empty prefix and checks what a desktop
 #   sees: the program folder, the launcher on PATH, a desktop entry that
@@ -13,6 +13,7 @@
 set -euo pipefail
 mode="$1"
 build="$(cd "$2" && pwd)"
+program_dir="${3:-lib/fascivo}"
 work="$(mktemp -d)"
 program_pid=""
 xvfb_pid=""
@@ -39,8 +40,8 @@ if [ "$mode" = deb ]; then
     deb=$(ls "$work"/out/fascivo_*.deb 2>/dev/null | head -n1)
     [ -n "$deb" ] || fail "no fascivo_*.deb in $(ls "$work/out")"
     dpkg-deb -c "$deb" | awk '{print $1, $6}' >"$work/contents"
-    for entry in "-rwxr-xr-x ./usr/bin/fascivo" "-rwxr-xr-x ./usr/lib/fascivo/fascivo" \
-                 "-rw-r--r-- ./usr/lib/fascivo/unins000.dll" "-rw-r--r-- ./usr/lib/fascivo/Guida.pdf" \
+    for entry in "-rwxr-xr-x ./usr/bin/fascivo" "-rwxr-xr-x ./usr/$program_dir/fascivo" \
+                 "-rw-r--r-- ./usr/$program_dir/unins000.dll" "-rw-r--r-- ./usr/$program_dir/Guida.pdf" \
                  "-rw-r--r-- ./usr/share/applications/fascivo.desktop" \
                  "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/fascivo.svg"; do
         grep -qxF -- "$entry" "$work/contents" || fail "the package lacks $entry"
@@ -67,7 +68,7 @@ mkdir "$prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install failed"; }
 
 # The program folder holds what ships, and nothing a run of the build left.
-folder="$prefix/lib/fascivo"
+folder="$prefix/$program_dir"
 [ "$(cd "$folder" && ls -A | tr '\n' ' ')" = "Guida.pdf fascivo unins000.dll " ] \
     || fail "program folder holds: $(ls -A "$folder")"
 [ -x "$folder/fascivo" ] || fail "the program is not executable"
