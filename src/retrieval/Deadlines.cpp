@@ -159,5 +159,6 @@ int expiringDeedsCount(const QString& deedsPath, QDate today)
 
 QString reminderText(int count)
 {
+    if (count == 1) return QStringLiteral("1 atto in scadenza entro %1 giorni").arg(kReminderDays);
     return QStringLiteral("%1 atti in scadenza entro %2 giorni").arg(count).arg(kReminderDays);
 }

@@ -71,5 +71,5 @@ DeadlineList collectDeadlines(const QString& deedsPath, const QString& documents
 // days before or after today. Throws StorageError as above.
 inline constexpr int kReminderDays = 30;
 int expiringDeedsCount(const QString& deedsPath, QDate today);
-// "N atti in scadenza entro 30 giorni".
+// "N atti in scadenza entro 30 giorni"; "1 atto in scadenza entro 30 giorni".
 QString reminderText(int count);
