@@ -7,9 +7,14 @@
 #include "TfrmInfo.h"
 #include "TfrmSplash.h"
 #include "Widgets.h"
+#include "retrieval/Deadlines.h"
+#include "retrieval/TfrmScadenze.h"
 #include "screens/TfrmAltri.h"
 #include "screens/TfrmAtti.h"
 #include "screens/TfrmMenuProtocollo.h"
+#include "storage/StorageError.h"
+
+#include <QLabel>
 
 TfrmAvvio::TfrmAvvio(AppContext& ctx)
     : FullScreen(ctx, QStringLiteral("frmAvvio"), QStringLiteral(" Fascivo"))
@@ -66,14 +71,31 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx)
          {":/launcher/tile_altri.svg", ":/launcher/btn_altri.svg", ":/launcher/inf_altri.svg"},
          {QStringLiteral("Apri l'archivio Altri Documenti"), QStringLiteral("Altri Documenti"),
           QStringLiteral("Ogni altro documento: pratiche, circolari, corrispondenza")}},
+        {&imgScadenze,
+         &btnScadenze,
+         &infScadenze,
+         {"imgScadenze", "btnScadenze", "infScadenze"},
+         {":/launcher/tile_scadenze.svg", ":/launcher/btn_scadenze.svg", ":/launcher/inf_scadenze.svg"},
+         {QStringLiteral("Apri le Scadenze"), QStringLiteral("Scadenze"), kDeadlinesHint}},
     };
-    int x = 57;
+    // Four tiles side by side, each drawn at 220 of its 260 units.
+    int x = 22;
     for (const Tile& t : tiles) {
-        *t.picture = button(t.names[0], t.resources[0], t.accessible[0], {x, 192, 260, 230});
-        *t.btn = button(t.names[1], t.resources[1], t.accessible[1], {x, 434, 260, 52});
-        *t.inf = button(t.names[2], t.resources[2], t.accessible[2], {x, 496, 260, 80});
-        x += 310;
+        *t.picture = button(t.names[0], t.resources[0], t.accessible[0], {x, 206, 220, 195});
+        *t.btn = button(t.names[1], t.resources[1], t.accessible[1], {x, 412, 220, 44});
+        *t.inf = button(t.names[2], t.resources[2], t.accessible[2], {x, 466, 220, 68});
+        x += 245;
     }
+    // The reminder: a round count on the deadlines picture's corner.
+    lblAvvisoScadenze = new QLabel(pan);
+    lblAvvisoScadenze->setObjectName(QStringLiteral("lblAvvisoScadenze"));
+    lblAvvisoScadenze->setAlignment(Qt::AlignCenter);
+    lblAvvisoScadenze->setFont(makeFont(QStringLiteral("Verdana"), 13, true));
+    lblAvvisoScadenze->setStyleSheet(QStringLiteral(
+        "QLabel { background: #C0392B; color: #FFFFFF; border: 2px solid #FFFFFF; border-radius: 20px; }"));
+    lblAvvisoScadenze->setGeometry(imgScadenze->geometry().right() - 44, imgScadenze->y() - 6, 40, 40);
+    lblAvvisoScadenze->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblAvvisoScadenze->hide();
 
     imgCopyright = button("imgCopyright", ":/icons/copyright.svg",
                           QStringLiteral("Informazioni sull'autore di Fascivo"), {12, 632, 48, 48});
@@ -87,7 +109,7 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx)
     // archive buttons and the icons, Space or Enter presses the one reached.
     QWidget* previous = nullptr;
     for (PictureButton* b :
-         {btnPosta, btnAtti, btnAltri, imgInfo, imgGuida, imgCopyright, imgSito, imgEsci}) {
+         {btnPosta, btnAtti, btnAltri, btnScadenze, imgInfo, imgGuida, imgCopyright, imgSito, imgEsci}) {
         b->setFocusPolicy(Qt::TabFocus);
         if (previous) setTabOrder(previous, b);
         previous = b;
@@ -100,6 +122,8 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx)
         connect(b, &PictureButton::clicked, this, &TfrmAvvio::imgAttiClick);
     for (PictureButton* b : {imgAltri, btnAltri, infAltri})
         connect(b, &PictureButton::clicked, this, &TfrmAvvio::imgAltriClick);
+    for (PictureButton* b : {imgScadenze, btnScadenze, infScadenze})
+        connect(b, &PictureButton::clicked, this, &TfrmAvvio::imgScadenzeClick);
     connect(imgInfo, &PictureButton::clicked, this, &TfrmAvvio::imgInfoClick);
     connect(imgGuida, &PictureButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(imgCopyright, &PictureButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
@@ -119,6 +143,42 @@ void TfrmAvvio::imgAltriClick()
 {
     switchTo(context().screens->frmAltri);
 }
+void TfrmAvvio::imgScadenzeClick()
+{
+    switchTo(context().screens->frmScadenze);
+}
+
+void TfrmAvvio::formShow()
+{
+    showReminder();
+}
+
+void TfrmAvvio::showReminder()
+{
+    // Nothing pops up: the tile carries the count, the button says it.
+    m_expiring = 0;
+    try {
+        m_expiring =
+            expiringDeedsCount(context().programFile(archives::deeds().fileName()), context().clock->today());
+    } catch (const StorageError&) {
+        // An archive that cannot be read shows no reminder; the deadlines screen says why.
+    }
+    if (m_expiring > 0) {
+        const QString text = reminderText(m_expiring);
+        lblAvvisoScadenze->setText(QString::number(m_expiring));
+        lblAvvisoScadenze->setAccessibleName(text);
+        lblAvvisoScadenze->setToolTip(text);
+        lblAvvisoScadenze->show();
+        lblAvvisoScadenze->raise();
+        btnScadenze->setAccessibleDescription(text);
+        btnScadenze->setToolTip(text);
+    } else {
+        lblAvvisoScadenze->hide();
+        btnScadenze->setAccessibleDescription(kDeadlinesHint);
+        btnScadenze->setToolTip(QString());
+    }
+}
+
 void TfrmAvvio::imgInfoClick()
 {
     openDialog<TfrmInfo>(context(), this);
