@@ -17,6 +17,8 @@ inline const QString kDeedsExport =
     QStringLiteral("Esportazione archivio atti e scritture in Microsoft Excel.");
 inline const QString kDocumentsExport =
     QStringLiteral("Esportazione archivio altri documenti in Microsoft Excel.");
+inline const QString kDeadlines = QStringLiteral("Scadenze: atti in scadenza e schede in sospeso.");
+inline const QString kListOrder = QStringLiteral("Ricerca in tutti gli anni e ordinamento degli elenchi.");
 
 struct Topic {
     QString title;
