@@ -200,8 +200,11 @@ void CardListScreen::makeHeader(bool withYears)
     const int shift = withYears ? CardListModel::kYearWidth : 0;
     if (withYears) columns.append({QStringLiteral("Anno"), 0});
     for (const ListColumn& c : listColumns(archiveOf(*m_setup.format))) {
-        const int before = static_cast<int>(std::strlen(c.row->line.before));
-        columns.append({columnCaption(*c.row), shift + c.offset - before});
+        // The header stands over the piece's first character, past the blanks that part it from the last.
+        const char* before = c.row->line.before;
+        const int blanks = static_cast<int>(std::strspn(before, " "));
+        columns.append(
+            {columnCaption(*c.row), shift + c.offset - static_cast<int>(std::strlen(before)) + blanks});
     }
     hdrRecords =
         new ListHeader(QStringLiteral("hdrRecords"), lstRecords, columns, lstRecords->parentWidget());

@@ -10,7 +10,7 @@ class QStandardItemModel;
 // in the line, in characters.
 struct HeaderColumn {
     QString caption;
-    int start = 0; // the first character of the column's piece, its literal text included
+    int start = 0; // the first character of the column's piece, after the blanks before it
 };
 
 // The column headers over a list of fixed-column lines: one section over each

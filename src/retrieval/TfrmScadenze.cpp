@@ -297,8 +297,8 @@ TfrmScadenze::TfrmScadenze(AppContext& ctx)
     hdrRecords = new ListHeader(QStringLiteral("hdrRecords"), lstRecords,
                                 {{QStringLiteral("Voce"), 0},
                                  {QStringLiteral("Atto o documento"), kNameAt},
-                                 {QStringLiteral("Data"), kDateAt - 2},
-                                 {QStringLiteral("Giorni mancanti"), kDaysAt - 2}},
+                                 {QStringLiteral("Data"), kDateAt},
+                                 {QStringLiteral("Giorni mancanti"), kDaysAt}},
                                 pan);
     hdrRecords->placeOver(lstRecords);
     connect(hdrRecords, &ListHeader::sortRequested, this, &TfrmScadenze::sortBySection);

@@ -344,6 +344,15 @@ void YearsScreens::deadlinesViewAndLauncherReminder()
     QCOMPARE(view->lblTotale->text(), QStringLiteral("Voci in elenco: 4; atti scaduti: 1."));
     keepShot(view, "scadenze");
 
+    // The export writes the lines in the order shown, the wrong date after them.
+    view->btnEsporta->click();
+    const QByteArray sheet = env.read(QStringLiteral("Scadenze.xls"));
+    QList<qsizetype> at;
+    for (const char* name : {"Comodato auto", "Locazione negozio", "Compravendita", "Verbale assemblea", "Servit"})
+        at << sheet.indexOf(name);
+    QVERIFY2(at[0] > 0 && std::is_sorted(at.begin(), at.end()), sheet.left(300).constData());
+    QVERIFY(sheet.contains(">-10</td>"));
+
     // Sorted by the days left, then back.
     clickSection(view->hdrRecords, 3);
     QVERIFY(view->lineTexts()[0].contains(QStringLiteral("Compravendita")));
