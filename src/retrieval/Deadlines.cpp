@@ -5,6 +5,8 @@
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -146,6 +148,8 @@ DeadlineList collectDeadlines(const QString& deedsPath, const QString& documents
 
 int expiringDeedsCount(const QString& deedsPath, QDate today)
 {
+    // A glance, not an action on the archive: a missing file is no deed, and is not made.
+    if (!QFileInfo::exists(deedsPath)) return 0;
     const archives::ArchiveDefinition& deeds = archives::deeds();
     const FieldAt expiry(deeds.layout(), deeds.expiryControl());
     const DeadlineWindow window = DeadlineWindow::around(today, kReminderDays);

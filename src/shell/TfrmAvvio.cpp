@@ -90,7 +90,7 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx)
     lblAvvisoScadenze = new QLabel(pan);
     lblAvvisoScadenze->setObjectName(QStringLiteral("lblAvvisoScadenze"));
     lblAvvisoScadenze->setAlignment(Qt::AlignCenter);
-    lblAvvisoScadenze->setFont(makeFont(QStringLiteral("Verdana"), 13, true));
+    lblAvvisoScadenze->setFont(makeFont(QStringLiteral("Verdana"), 11, true));
     lblAvvisoScadenze->setStyleSheet(QStringLiteral(
         "QLabel { background: #C0392B; color: #FFFFFF; border: 2px solid #FFFFFF; border-radius: 20px; }"));
     lblAvvisoScadenze->setGeometry(imgScadenze->geometry().right() - 44, imgScadenze->y() - 6, 40, 40);
@@ -165,7 +165,8 @@ void TfrmAvvio::showReminder()
     }
     if (m_expiring > 0) {
         const QString text = reminderText(m_expiring);
-        lblAvvisoScadenze->setText(QString::number(m_expiring));
+        // The round badge holds two digits; the description gives the whole count.
+        lblAvvisoScadenze->setText(m_expiring > 99 ? QStringLiteral("99+") : QString::number(m_expiring));
         lblAvvisoScadenze->setAccessibleName(text);
         lblAvvisoScadenze->setToolTip(text);
         lblAvvisoScadenze->show();
