@@ -97,3 +97,14 @@ void exportWorkbook(AppContext& ctx, QWidget* owner, SheetKind kind, const QStri
     const SheetFormat& format = sheetFormat(kind);
     exportWith(writeBook, workbookFileName(format), ctx, owner, format, worksheetName, grid);
 }
+
+void exportGrid(AppContext& ctx, QWidget* owner, const SheetFormat& format, const QAbstractItemModel& grid)
+{
+    exportWith(writeFile, format.fileName, ctx, owner, format, format.worksheetName, grid);
+}
+
+void exportWorkbook(AppContext& ctx, QWidget* owner, const SheetFormat& format,
+                    const QAbstractItemModel& grid)
+{
+    exportWith(writeBook, workbookFileName(format), ctx, owner, format, format.worksheetName, grid);
+}

@@ -20,6 +20,12 @@ void exportGrid(AppContext& ctx, QWidget* owner, SheetKind kind, const QString& 
 void exportWorkbook(AppContext& ctx, QWidget* owner, SheetKind kind, const QString& worksheetName,
                     const QAbstractItemModel& grid);
 
+// The same for a list that is no archive's: `format` names the file and
+// heads the columns.
+void exportGrid(AppContext& ctx, QWidget* owner, const SheetFormat& format, const QAbstractItemModel& grid);
+void exportWorkbook(AppContext& ctx, QWidget* owner, const SheetFormat& format,
+                    const QAbstractItemModel& grid);
+
 namespace exportmsg {
 inline const QString kConfirm = QStringLiteral(
     "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede "

@@ -2,6 +2,8 @@
 
 #include "CardListModel.h"
 #include "CardSearch.h"
+#include "ColumnSort.h"
+#include "ListHeader.h"
 #include "reports/ReportPrinting.h"
 #include "shell/ScreenConventions.h"
 #include "shell/Widgets.h"
@@ -13,6 +15,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+
+#include <cstring>
 
 namespace {
 
@@ -93,6 +97,8 @@ CardListScreen::CardListScreen(AppContext& ctx, QWidget* owner, const QString& o
     lstRecords->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     lstRecords->setFont(CardListModel::lineFont());
     lstRecords->setStyleSheet(QStringLiteral("QListView { background: #FFFFFF; color: #000000; }"));
+    m_listArea = lstRecords->geometry();
+    makeHeader(false);
 
     lblRigo03 = textLine(
         "lblRigo03", QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),
@@ -164,6 +170,61 @@ void CardListScreen::select(int row)
 void CardListScreen::setEntries(std::vector<ListEntry> entries)
 {
     m_model->setEntries(std::move(entries));
+    if (hdrRecords) hdrRecords->clearOrder();
+}
+
+namespace {
+
+const archives::ArchiveDefinition& archiveOf(const LineFormat& format)
+{
+    for (const archives::ArchiveDefinition* a : archives::all()) {
+        if (&a->layout() == &format.layout()) return *a;
+    }
+    return archives::mailRegister();
+}
+
+QString columnCaption(const archives::FieldRow& row)
+{
+    QString caption = QString::fromUtf8(row.caption);
+    if (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+    return caption.isEmpty() ? QStringLiteral("Posta") : caption;
+}
+
+} // namespace
+
+void CardListScreen::makeHeader(bool withYears)
+{
+    delete hdrRecords;
+    lstRecords->setGeometry(m_listArea);
+    QVector<HeaderColumn> columns;
+    const int shift = withYears ? CardListModel::kYearWidth : 0;
+    if (withYears) columns.append({QStringLiteral("Anno"), 0});
+    for (const ListColumn& c : listColumns(archiveOf(*m_setup.format))) {
+        // The header stands over the piece's first character, past the blanks that part it from the last.
+        const char* before = c.row->line.before;
+        const int blanks = static_cast<int>(std::strspn(before, " "));
+        columns.append(
+            {columnCaption(*c.row), shift + c.offset - static_cast<int>(std::strlen(before)) + blanks});
+    }
+    hdrRecords =
+        new ListHeader(QStringLiteral("hdrRecords"), lstRecords, columns, lstRecords->parentWidget());
+    hdrRecords->placeOver(lstRecords);
+    hdrRecords->show();
+    connect(hdrRecords, &ListHeader::sortRequested, this, &CardListScreen::sortBySection);
+}
+
+void CardListScreen::sortBySection(int section, Qt::SortOrder order)
+{
+    const bool years = m_model->hasYears();
+    if (years && section == 0) {
+        m_model->sortBy(nullptr, order);
+    } else {
+        const std::vector<ListColumn> columns = listColumns(archiveOf(*m_setup.format));
+        const std::size_t i = static_cast<std::size_t>(section - (years ? 1 : 0));
+        if (i >= columns.size()) return;
+        m_model->sortBy(&columns[i], order);
+    }
+    lstRecords->scrollToTop();
 }
 
 void CardListScreen::btnTrovaClick()
@@ -190,12 +251,14 @@ void CardListScreen::lstRecordsDblClick()
     // it shows; the card is read after that.
     if (row >= 0 && mayLoad() && (!m_mayHandOver || m_mayHandOver())) {
         const ListEntry& entry = m_model->entry(row);
+        const ListSource* source = m_model->source(row);
         try {
             ArchiveFile file;
-            file.open(m_setup.archivePath(), m_setup.format->layout().recordSize());
+            file.open(source ? source->path : m_setup.archivePath(), m_setup.format->layout().recordSize());
             const std::optional<LocatedCard> card =
                 locateCard(file, *m_setup.format, entry.line, entry.position);
             file.close();
+            if (card && source) emit yearChosen(source->year);
             if (card) emit cardChosen(card->record, card->position);
         } catch (const StorageError&) {
             // The screen closes without a message.

@@ -7,6 +7,7 @@
 #include <utility>
 
 class CardListModel;
+class ListHeader;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -37,6 +38,7 @@ public:
     QLineEdit* txtTrova = nullptr;
     QPushButton* btnTrova = nullptr;
     QListView* lstRecords = nullptr;
+    ListHeader* hdrRecords = nullptr; // the column headers over lstRecords
     QPushButton* btnChiudi = nullptr;
     QPushButton* btnStampa = nullptr;
 
@@ -60,6 +62,10 @@ signals:
     // The card of the line picked, read again from the archive: its bytes
     // and its 1-based position. Sent before the list closes.
     void cardChosen(const QByteArray& record, qint64 position);
+    // The line picked was read from a year's register other than the
+    // screen's own file (a line of an all-years list): sent before
+    // cardChosen, so that the register takes that year.
+    void yearChosen(const QString& year);
 
 public:
     static inline const QString kEmptyList =
@@ -82,6 +88,11 @@ protected:
 
     // Replaces the lines of the list (sorted into list order).
     void setEntries(std::vector<ListEntry> entries);
+    // Puts the column headers over the list: the line's columns, after a
+    // year column when the list shows each line's year.
+    void makeHeader(bool withYears);
+    // Sorts the list by a section of the header.
+    void sortBySection(int section, Qt::SortOrder order);
     // Whether a picked card may be handed over.
     virtual bool mayLoad() const { return true; }
     // FormClose: runs whenever the screen closes.
@@ -94,5 +105,6 @@ protected:
 private:
     ListScreenSetup m_setup;
     CardListModel* m_model = nullptr;
+    QRect m_listArea; // what the header and the list share
     std::function<bool()> m_mayHandOver;
 };

@@ -29,6 +29,21 @@ bool digits(QByteArrayView text, qsizetype& at, int min, int max, std::int64_t& 
     return n >= min && (at == text.size() || text[at] < '0' || text[at] > '9');
 }
 
+// A whole number with an optional sign.
+std::optional<std::int64_t> parseNumber(QByteArrayView text)
+{
+    text = trimmedView(text);
+    bool negative = false;
+    if (!text.isEmpty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text = text.sliced(1);
+    }
+    qsizetype at = 0;
+    std::int64_t value = 0;
+    if (!digits(text, at, 1, 18, value) || at != text.size()) return std::nullopt;
+    return negative ? -value : value;
+}
+
 struct Key {
     bool valid = true; // false: a number or date that does not convert
     std::int64_t major = 0;
@@ -107,6 +122,12 @@ std::vector<std::size_t> columnOrder(std::size_t count,
         case ColumnKind::Date:
             if (const auto date = parseCardDate(text))
                 k.major = date->toJulianDay();
+            else
+                k.valid = false;
+            break;
+        case ColumnKind::Number:
+            if (const auto number = parseNumber(text))
+                k.major = *number;
             else
                 k.valid = false;
             break;

@@ -16,7 +16,8 @@
 // at fixed places (every column but the tail has a fixed width), so a column's
 // text is cut from the line itself and no card is read again.
 
-enum class ColumnKind { Text, Date, Protocol };
+// Number: a whole number, a sign allowed (the days left to a date).
+enum class ColumnKind { Text, Date, Protocol, Number };
 
 struct ListColumn {
     const archives::FieldRow* row = nullptr; // the field the column shows
@@ -48,7 +49,7 @@ std::optional<ProtocolNumber> parseProtocol(QByteArrayView text);
 // The order of `count` lines sorted by `column`, as indices into them.
 // Protocol numbers go by year, then number; a number without a year takes the
 // year `yearAt` gives for its line (when given: the year of its register file).
-// Dates go by the calendar. Texts go by the list order (lines::before).
+// Dates go by the calendar, numbers by their value. Texts go by the list order (lines::before).
 // Numbers and dates that do not convert, empty ones included, come after all
 // the others in both directions, in their previous order. Lines whose columns
 // compare equal keep their previous order: the sort is stable both ways.

@@ -5,6 +5,8 @@
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -146,6 +148,8 @@ DeadlineList collectDeadlines(const QString& deedsPath, const QString& documents
 
 int expiringDeedsCount(const QString& deedsPath, QDate today)
 {
+    // A glance, not an action on the archive: a missing file is no deed, and is not made.
+    if (!QFileInfo::exists(deedsPath)) return 0;
     const archives::ArchiveDefinition& deeds = archives::deeds();
     const FieldAt expiry(deeds.layout(), deeds.expiryControl());
     const DeadlineWindow window = DeadlineWindow::around(today, kReminderDays);
@@ -159,5 +163,6 @@ int expiringDeedsCount(const QString& deedsPath, QDate today)
 
 QString reminderText(int count)
 {
+    if (count == 1) return QStringLiteral("1 atto in scadenza entro %1 giorni").arg(kReminderDays);
     return QStringLiteral("%1 atti in scadenza entro %2 giorni").arg(count).arg(kReminderDays);
 }

@@ -68,8 +68,9 @@ DeadlineList collectDeadlines(const QString& deedsPath, const QString& documents
                               const DeadlineWindow& window);
 
 // The launcher's reminder: the deeds whose expiry date falls within the 30
-// days before or after today. Throws StorageError as above.
+// days before or after today. A missing deeds file counts none and is not
+// created; one that cannot be read throws StorageError.
 inline constexpr int kReminderDays = 30;
 int expiringDeedsCount(const QString& deedsPath, QDate today);
-// "N atti in scadenza entro 30 giorni".
+// "N atti in scadenza entro 30 giorni"; "1 atto in scadenza entro 30 giorni".
 QString reminderText(int count);

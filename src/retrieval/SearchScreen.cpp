@@ -189,6 +189,25 @@ void SearchScreen::btnCercaClick()
     lblConta->setText(QString::number(cardFilter.filledCount()));
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool read = readCards(cardFilter);
+    QGuiApplication::restoreOverrideCursor();
+    if (!read) {
+        // The screen stays on its filters; the lines read so far stay in the hidden list.
+        context().messages->plain(this, messages::kAccessFailure);
+        return;
+    }
+
+    lblTrovate->setText(QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(model()->count()));
+    panContainer->show();
+    panAvvio->hide();
+    txtTrova->clear();
+    txtTrova->setFocus(Qt::OtherFocusReason);
+    afterListing();
+}
+
+bool SearchScreen::readCards(const CardFilter& cardFilter)
+{
+    const LineFormat& format = *setup().format;
     std::vector<ListEntry> entries;
     bool failed = false;
     try {
@@ -202,18 +221,7 @@ void SearchScreen::btnCercaClick()
         failed = true;
     }
     setEntries(std::move(entries));
-    QGuiApplication::restoreOverrideCursor();
-    if (failed) {
-        // The screen stays on its filters; the lines read so far stay in the hidden list.
-        context().messages->plain(this, messages::kAccessFailure);
-        return;
-    }
-
-    lblTrovate->setText(QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(model()->count()));
-    panContainer->show();
-    panAvvio->hide();
-    txtTrova->clear();
-    txtTrova->setFocus(Qt::OtherFocusReason);
+    return !failed;
 }
 
 void SearchScreen::btnAnnullaClick()

@@ -2,6 +2,7 @@
 
 #include "CardListScreen.h"
 
+class CardFilter;
 class QLineEdit;
 
 // One filter edit of a search screen.
@@ -49,6 +50,11 @@ protected:
 
     void formShow() override;
     void formClose() override;
+    // Reads the cards that pass `filter` into the list; false when the
+    // archive could not be read (the lines read so far are listed).
+    virtual bool readCards(const CardFilter& filter);
+    // Runs once the result panel shows the list.
+    virtual void afterListing() {}
     bool mayLoad() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

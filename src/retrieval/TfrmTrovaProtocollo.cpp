@@ -1,5 +1,13 @@
 #include "TfrmTrovaProtocollo.h"
 
+#include "CardListModel.h"
+#include "YearSearch.h"
+#include "shell/Widgets.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include <utility>
 
 QString TfrmTrovaProtocollo::lastKey;
@@ -26,4 +34,33 @@ TfrmTrovaProtocollo::TfrmTrovaProtocollo(AppContext& ctx, QWidget* owner, QStrin
     : SearchScreen(ctx, owner, QStringLiteral("frmTrovaProtocollo"),
                    QStringLiteral(" Trova documenti protocollati"), registerSearch(std::move(registerFile)))
 {
+    // Unticked, the search reads the open year only, as it always has.
+    chkTuttiAnni = new QCheckBox(QStringLiteral("Cerca in tutti gli anni"), panAvvio);
+    chkTuttiAnni->setObjectName(QStringLiteral("chkTuttiAnni"));
+    chkTuttiAnni->setFont(makeFont(QStringLiteral("Verdana"), 10, true));
+    chkTuttiAnni->setGeometry(66, 450, 380, 24);
+    chkTuttiAnni->setAccessibleName(QStringLiteral("Cerca in tutti gli anni"));
+    const QString hint = QStringLiteral("Cerca le schede nei registri di tutti gli anni, dal più recente, "
+                                        "e non soltanto nell'anno aperto.");
+    chkTuttiAnni->setAccessibleDescription(hint);
+    chkTuttiAnni->setToolTip(hint);
+    if (!filters().isEmpty()) setTabOrder(filters().last(), chkTuttiAnni);
+    setTabOrder(chkTuttiAnni, btnAnnulla);
+}
+
+bool TfrmTrovaProtocollo::readCards(const CardFilter& filter)
+{
+    if (!chkTuttiAnni->isChecked()) return SearchScreen::readCards(filter);
+    YearSearchResult result = searchAllYears(context().folder->path(), filter);
+    m_unreadable = result.unreadable;
+    model()->setYearEntries(std::move(result.entries));
+    makeHeader(true);
+    return true;
+}
+
+void TfrmTrovaProtocollo::afterListing()
+{
+    if (m_unreadable.isEmpty()) return;
+    context().messages->notice(this, kUnreadableYears.arg(m_unreadable.join(QLatin1Char('\n'))),
+                               NoticeKind::Warning);
 }

@@ -417,13 +417,16 @@ void RecordScreen::takeCardsFrom(CardListScreen& list)
 {
     // A modified card on screen is saved, let go or kept first.
     list.setMayHandOver([this] { return !isVisible() || mayReplaceCard(); });
-    connect(&list, &CardListScreen::cardChosen, this, [this](const QByteArray& bytes, qint64 position) {
-        // Shown first: a record screen that becomes visible starts a new card.
-        if (!isVisible()) present();
-        Record record(layout());
-        record.bytes() = bytes;
-        showCard(record, position);
-    });
+    connect(&list, &CardListScreen::cardChosen, this, &RecordScreen::takeCard);
+}
+
+void RecordScreen::takeCard(const QByteArray& bytes, qint64 position)
+{
+    // Shown first: a record screen that becomes visible starts a new card.
+    if (!isVisible()) present();
+    Record record(layout());
+    record.bytes() = bytes;
+    showCard(record, position);
 }
 
 Record RecordScreen::currentCard() const

@@ -119,6 +119,9 @@ public:
     // when it is hidden; a modified card on screen is saved, let go or kept
     // (mayReplaceCard) before the list reads the card picked.
     void takeCardsFrom(CardListScreen& list);
+    // Shows a card handed over from elsewhere, presenting the screen first
+    // when it is hidden (which starts it on a new card).
+    void takeCard(const QByteArray& bytes, qint64 position);
     // The card as the controls hold it, filled by the record binding.
     Record currentCard() const;
     // The archive file the actions work on.

@@ -121,11 +121,7 @@ void TfrmMenuProtocollo::btnApriPreventiviClick()
         txtAnnoPreventivi->setFocus(Qt::OtherFocusReason);
         return;
     }
-    TfrmProtocollo* reg = context().screens->frmProtocollo;
-    reg->lblFile->setText(context().programFile(layouts::registerFileName(year)));
-    const QString caption = QStringLiteral(" Fascivo - Protocollo Posta anno ") + year;
-    reg->setWindowTitle(caption);
-    reg->setAccessibleName(caption);
+    context().screens->frmProtocollo->openYear(year);
     m_lblMemory->setText(QStringLiteral("protocollo"));
     close();
 }

@@ -33,9 +33,14 @@ RecordScreenSetup registerSetup()
     s.callerTag = QStringLiteral("protocollo");
     s.guideTopic = guide::kRegister;
     // The search and the export work on the year file the screen has open.
+    // A card picked from the list of every year opens in its own year.
     s.openSearch = [](RecordScreen& screen) {
-        openCardList<TfrmTrovaProtocollo>(screen, screen.attachmentsTag(),
-                                          static_cast<TfrmProtocollo&>(screen).registerFile());
+        auto& reg = static_cast<TfrmProtocollo&>(screen);
+        TfrmTrovaProtocollo list(reg.context(), &reg, reg.registerFile());
+        list.setTag(reg.attachmentsTag());
+        QObject::connect(&list, &CardListScreen::yearChosen, &reg, &TfrmProtocollo::openYear);
+        reg.takeCardsFrom(list);
+        reg.context().dialogs->run(list);
     };
     s.openPrint = printOpener<TfrmStampaProtocollo>();
     s.openExport = [](RecordScreen& screen) {
@@ -286,6 +291,15 @@ void TfrmProtocollo::cmdNuovoClick()
     txtDataReg->setText(formats::dateText(today));
     markUnmodified();
     txtCategoria->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmProtocollo::openYear(const QString& year)
+{
+    lblFile->setText(context().programFile(layouts::registerFileName(year)));
+    const QString caption = QStringLiteral(" Fascivo - Protocollo Posta anno ") + year;
+    setWindowTitle(caption);
+    setAccessibleName(caption);
+    m_lblTitolo->setText(caption.mid(QStringLiteral(" Fascivo - ").size()));
 }
 
 QString TfrmProtocollo::registerFile() const

@@ -50,6 +50,9 @@ public:
     QLabel* lblSolare = nullptr;
 
     QString archivePath() const override;
+    // Works on the register of `year` from now on: its file in lblFile, the
+    // caption and the title naming the year.
+    void openYear(const QString& year);
     // The year file as the search, the summary and the export get it: the
     // name in lblFile, trimmed.
     QString registerFile() const;

@@ -23,6 +23,7 @@ QList<Chapter> bookChapters()
         {QStringLiteral("Atti e Scritture"), {topic(kDeeds), topic(kDeedsExport)}},
         {QStringLiteral("Altri Documenti"), {topic(kDocuments), topic(kDocumentsExport)}},
         {kCare, {topic(kCare)}},
+        {QStringLiteral("Scadenze e ricerche"), {topic(kDeadlines), topic(kListOrder)}},
     };
 }
 

@@ -244,6 +244,43 @@ QStringList careParagraphs()
     };
 }
 
+QStringList deadlinesParagraphs()
+{
+    return {
+        u("La schermata Scadenze, che si apre dal menu principale, raccoglie in un unico elenco ciò che "
+          "attende l'ufficio: gli atti la cui data di scadenza cade nel periodo scelto, gli atti ancora da "
+          "registrare e i documenti ancora da completare. Ogni riga indica la voce, il nome dell'atto o del "
+          "documento, la data e i giorni che mancano; un numero negativo indica i giorni già trascorsi."),
+        u("Il periodo si sceglie in alto: 30, 60 o 90 giorni attorno alla data odierna, oppure un periodo "
+          "qualsiasi indicando le due date nel formato gg/mm/aaaa e premendo Mostra. Gli atti già scaduti "
+          "compaiono per primi, in rosso, con la voce Scaduto; seguono gli atti in scadenza, gli atti da "
+          "registrare e i documenti da completare, ciascun gruppo in ordine di data."),
+        u("Le schede la cui data non è valida non vengono tralasciate: compaiono nel riquadro inferiore, "
+          "così che sia possibile correggerle. Un doppio clic su una riga apre la scheda nella sua "
+          "schermata; i pulsanti in basso stampano l'elenco e lo esportano in un foglio di lavoro di Excel "
+          "(Scadenze.xls o Scadenze.xlsx)."),
+        u("Quando nei 30 giorni precedenti o successivi alla data odierna cadono scadenze di atti, il menu "
+          "principale lo segnala con un numero in rosso sull'icona delle Scadenze, senza aprire alcuna "
+          "finestra."),
+    };
+}
+
+QStringList listOrderParagraphs()
+{
+    return {
+        u("Nella finestra di ricerca del protocollo, la casella Cerca in tutti gli anni estende la ricerca "
+          "ai registri di tutti gli anni presenti nella cartella del programma. L'elenco riporta le schede "
+          "dall'anno più recente al più vecchio, ciascuna preceduta dal proprio anno; un doppio clic apre "
+          "la scheda nel registro del suo anno. Se il registro di un anno non può essere letto, un "
+          "messaggio lo segnala al termine della ricerca e l'elenco riporta le schede degli altri anni."),
+        u("Gli elenchi delle ricerche, dei riepiloghi delle schede in sospeso e delle scadenze hanno le "
+          "intestazioni delle colonne. Un clic su un'intestazione, oppure il tasto Ctrl insieme al numero "
+          "della colonna (Ctrl+1 per la prima), ordina l'elenco secondo quella colonna: i numeri di "
+          "protocollo per numero e anno, le date in ordine di calendario, i testi in ordine alfabetico. Un "
+          "nuovo clic inverte l'ordine, e la stampa segue l'ordine che compare sullo schermo."),
+    };
+}
+
 } // namespace
 
 const QList<Topic>& topics()
@@ -268,6 +305,8 @@ const QList<Topic>& topics()
              {exportOpening("l'archivio degli altri documenti"), exportGridParagraph(),
               exportSaveParagraph()}},
             {kCare, careParagraphs()},
+            {kDeadlines, deadlinesParagraphs()},
+            {kListOrder, listOrderParagraphs()},
         };
     }();
     return all;

@@ -18,6 +18,8 @@ inline const QString kDeedsExport =
 inline const QString kDocumentsExport =
     QStringLiteral("Esportazione archivio altri documenti in Microsoft Excel.");
 inline const QString kCare = QStringLiteral("Copie di sicurezza e verifica degli archivi.");
+inline const QString kDeadlines = QStringLiteral("Scadenze: atti in scadenza e schede in sospeso.");
+inline const QString kListOrder = QStringLiteral("Ricerca in tutti gli anni e ordinamento degli elenchi.");
 
 struct Topic {
     QString title;

@@ -16,6 +16,7 @@
 #include "retrieval/TfrmDaCompletare.h"
 #include "retrieval/TfrmDaRegistrare.h"
 #include "retrieval/TfrmRiepProtocollo.h"
+#include "retrieval/TfrmScadenze.h"
 #include "retrieval/TfrmTrovaAltri.h"
 #include "retrieval/TfrmTrovaAtti.h"
 #include "retrieval/TfrmTrovaProtocollo.h"
@@ -72,5 +73,18 @@ std::unique_ptr<Screens> createScreens(AppContext& ctx)
     s->frmTrovaAltri = keep(new TfrmTrovaAltri(ctx));
     s->frmTrovaAtti = keep(new TfrmTrovaAtti(ctx));
     s->frmTrovaProtocollo = keep(new TfrmTrovaProtocollo(ctx));
+    s->frmScadenze = keep(new TfrmScadenze(ctx));
+
+    // A card picked among the deadlines opens on its archive's screen.
+    Screens* screens = s.get();
+    QObject::connect(
+        screens->frmScadenze, &TfrmScadenze::cardChosen, screens->frmScadenze,
+        [screens](const archives::ArchiveDefinition* archive, const QByteArray& record, qint64 position) {
+            RecordScreen* target = archive == &archives::deeds()
+                                       ? static_cast<RecordScreen*>(screens->frmAtti)
+                                       : static_cast<RecordScreen*>(screens->frmAltri);
+            target->takeCard(record, position);
+            screens->frmScadenze->hide();
+        });
     return s;
 }

@@ -27,6 +27,7 @@ class TfrmNumerazione;
 class TfrmPartitaIva;
 class TfrmProtocollo;
 class TfrmRiepProtocollo;
+class TfrmScadenze;
 class TfrmSplash;
 class TfrmStampaAltri;
 class TfrmStampaAtto;
@@ -68,6 +69,8 @@ struct Screens {
     TfrmTrovaAltri* frmTrovaAltri = nullptr;
     TfrmTrovaAtti* frmTrovaAtti = nullptr;
     TfrmTrovaProtocollo* frmTrovaProtocollo = nullptr;
+    // The deadlines, opened from the launcher; created after the 27 above.
+    TfrmScadenze* frmScadenze = nullptr;
 
     // Every screen, in the order of creation.
     QList<QWidget*> all() const { return m_all; }
@@ -79,6 +82,6 @@ private:
     QList<QWidget*> m_all;
 };
 
-// Creates the 27 screens in their fixed order and records them in `ctx`.
-// The first, the login screen, is the main window.
+// Creates the 27 screens in their fixed order, then the deadlines screen,
+// and records them in `ctx`. The first, the login screen, is the main window.
 std::unique_ptr<Screens> createScreens(AppContext& ctx);

@@ -8,11 +8,16 @@
 #include "TfrmSplash.h"
 #include "Widgets.h"
 #include "reports/ReportPrinting.h"
+#include "retrieval/Deadlines.h"
+#include "retrieval/TfrmScadenze.h"
 #include "screens/TfrmAltri.h"
 #include "screens/TfrmAtti.h"
 #include "screens/TfrmMenuProtocollo.h"
+#include "storage/StorageError.h"
 #include "tools/BackupActions.h"
 #include "tools/TfrmVerifica.h"
+
+#include <QLabel>
 
 TfrmAvvio::TfrmAvvio(AppContext& ctx)
     : FullScreen(ctx, QStringLiteral("frmAvvio"), QStringLiteral(" Fascivo"))
@@ -69,14 +74,31 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx)
          {":/launcher/tile_altri.svg", ":/launcher/btn_altri.svg", ":/launcher/inf_altri.svg"},
          {QStringLiteral("Apri l'archivio Altri Documenti"), QStringLiteral("Altri Documenti"),
           QStringLiteral("Ogni altro documento: pratiche, circolari, corrispondenza")}},
+        {&imgScadenze,
+         &btnScadenze,
+         &infScadenze,
+         {"imgScadenze", "btnScadenze", "infScadenze"},
+         {":/launcher/tile_scadenze.svg", ":/launcher/btn_scadenze.svg", ":/launcher/inf_scadenze.svg"},
+         {QStringLiteral("Apri le Scadenze"), QStringLiteral("Scadenze"), kDeadlinesHint}},
     };
-    int x = 57;
+    // Four tiles side by side, each drawn at 220 of its 260 units.
+    int x = 22;
     for (const Tile& t : tiles) {
-        *t.picture = button(t.names[0], t.resources[0], t.accessible[0], {x, 192, 260, 230});
-        *t.btn = button(t.names[1], t.resources[1], t.accessible[1], {x, 434, 260, 52});
-        *t.inf = button(t.names[2], t.resources[2], t.accessible[2], {x, 496, 260, 80});
-        x += 310;
+        *t.picture = button(t.names[0], t.resources[0], t.accessible[0], {x, 206, 220, 195});
+        *t.btn = button(t.names[1], t.resources[1], t.accessible[1], {x, 412, 220, 44});
+        *t.inf = button(t.names[2], t.resources[2], t.accessible[2], {x, 466, 220, 68});
+        x += 245;
     }
+    // The reminder: a round count on the deadlines picture's corner.
+    lblAvvisoScadenze = new QLabel(pan);
+    lblAvvisoScadenze->setObjectName(QStringLiteral("lblAvvisoScadenze"));
+    lblAvvisoScadenze->setAlignment(Qt::AlignCenter);
+    lblAvvisoScadenze->setFont(makeFont(QStringLiteral("Verdana"), 11, true));
+    lblAvvisoScadenze->setStyleSheet(QStringLiteral(
+        "QLabel { background: #C0392B; color: #FFFFFF; border: 2px solid #FFFFFF; border-radius: 20px; }"));
+    lblAvvisoScadenze->setGeometry(imgScadenze->geometry().right() - 44, imgScadenze->y() - 6, 40, 40);
+    lblAvvisoScadenze->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblAvvisoScadenze->hide();
 
     imgCopyright = button("imgCopyright", ":/icons/copyright.svg",
                           QStringLiteral("Informazioni sull'autore di Fascivo"), {12, 632, 48, 48});
@@ -86,7 +108,7 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx)
     for (PictureButton* b : {imgInfo, imgGuida, imgCopyright, imgSito, imgEsci})
         b->setToolTip(b->accessibleName());
 
-    // The care of the archives, in a row beneath the tiles, one under each.
+    // The care of the archives, in a centred row beneath the tiles.
     const struct {
         PictureButton** picture;
         const char* name;
@@ -102,19 +124,19 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx)
         {&imgVerifica, "imgVerifica", ":/launcher/verifica.svg", QStringLiteral("Verifica archivi"),
          QString::fromUtf8("Verifica l'integrità degli archivi.")},
     };
-    int careX = 57;
+    int careX = 67;
     for (const auto& c : care) {
         *c.picture = button(c.name, c.resource, c.accessible, {careX, 588, 260, 36});
         (*c.picture)->setAccessibleDescription(c.hint);
         (*c.picture)->setToolTip(c.hint);
-        careX += 310;
+        careX += 300;
     }
 
-    // Pictures only, yet reachable without a mouse: Tab walks the three
-    // archive buttons and the icons, Space or Enter presses the one reached.
+    // Pictures only, yet reachable without a mouse: Tab walks the tiles'
+    // buttons, the care of the archives and the icons, Space or Enter presses the one reached.
     QWidget* previous = nullptr;
-    for (PictureButton* b : {btnPosta, btnAtti, btnAltri, imgCopia, imgRipristina, imgVerifica, imgInfo,
-                             imgGuida, imgCopyright, imgSito, imgEsci}) {
+    for (PictureButton* b : {btnPosta, btnAtti, btnAltri, btnScadenze, imgCopia, imgRipristina, imgVerifica,
+                             imgInfo, imgGuida, imgCopyright, imgSito, imgEsci}) {
         b->setFocusPolicy(Qt::TabFocus);
         if (previous) setTabOrder(previous, b);
         previous = b;
@@ -127,6 +149,8 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx)
         connect(b, &PictureButton::clicked, this, &TfrmAvvio::imgAttiClick);
     for (PictureButton* b : {imgAltri, btnAltri, infAltri})
         connect(b, &PictureButton::clicked, this, &TfrmAvvio::imgAltriClick);
+    for (PictureButton* b : {imgScadenze, btnScadenze, infScadenze})
+        connect(b, &PictureButton::clicked, this, &TfrmAvvio::imgScadenzeClick);
     connect(imgInfo, &PictureButton::clicked, this, &TfrmAvvio::imgInfoClick);
     connect(imgGuida, &PictureButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(imgCopyright, &PictureButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
@@ -149,6 +173,43 @@ void TfrmAvvio::imgAltriClick()
 {
     switchTo(context().screens->frmAltri);
 }
+void TfrmAvvio::imgScadenzeClick()
+{
+    switchTo(context().screens->frmScadenze);
+}
+
+void TfrmAvvio::formShow()
+{
+    showReminder();
+}
+
+void TfrmAvvio::showReminder()
+{
+    // Nothing pops up: the tile carries the count, the button says it.
+    m_expiring = 0;
+    try {
+        m_expiring =
+            expiringDeedsCount(context().programFile(archives::deeds().fileName()), context().clock->today());
+    } catch (const StorageError&) {
+        // An archive that cannot be read shows no reminder; the deadlines screen says why.
+    }
+    if (m_expiring > 0) {
+        const QString text = reminderText(m_expiring);
+        // The round badge holds two digits; the description gives the whole count.
+        lblAvvisoScadenze->setText(m_expiring > 99 ? QStringLiteral("99+") : QString::number(m_expiring));
+        lblAvvisoScadenze->setAccessibleName(text);
+        lblAvvisoScadenze->setToolTip(text);
+        lblAvvisoScadenze->show();
+        lblAvvisoScadenze->raise();
+        btnScadenze->setAccessibleDescription(text);
+        btnScadenze->setToolTip(text);
+    } else {
+        lblAvvisoScadenze->hide();
+        btnScadenze->setAccessibleDescription(kDeadlinesHint);
+        btnScadenze->setToolTip(QString());
+    }
+}
+
 void TfrmAvvio::imgInfoClick()
 {
     openDialog<TfrmInfo>(context(), this);

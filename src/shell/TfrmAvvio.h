@@ -3,8 +3,10 @@
 #include "WindowKinds.h"
 
 class PictureButton;
+class QLabel;
 
-// The launcher: the three archive tiles, information, guide, web site, exit.
+// The launcher: the three archive tiles and the deadlines tile, information,
+// guide, web site, exit.
 class TfrmAvvio final : public FullScreen {
     Q_OBJECT
 public:
@@ -13,13 +15,18 @@ public:
     PictureButton *imgPosta, *btnPosta, *infPosta;
     PictureButton *imgAtti, *btnAtti, *infAtti;
     PictureButton *imgAltri, *btnAltri, *infAltri;
+    PictureButton *imgScadenze, *btnScadenze, *infScadenze;
     PictureButton *imgInfo, *imgGuida, *imgCopyright, *imgSito, *imgEsci;
     // The care of the archives: backup copy, restore, integrity check.
     PictureButton *imgCopia, *imgRipristina, *imgVerifica;
+    // The count of deeds expiring within 30 days, on the deadlines tile;
+    // hidden when there is none.
+    QLabel* lblAvvisoScadenze;
 
     void imgPostaClick();
     void imgAttiClick();
     void imgAltriClick();
+    void imgScadenzeClick();
     void imgInfoClick();
     void imgGuidaClick();
     void imgCopyrightClick();
@@ -31,6 +38,19 @@ public:
 
     static inline const QString kWebAddress = QStringLiteral("https://www.fascivo.it");
 
+    // The deeds expiring within 30 days, as the tile shows them: counted
+    // each time the launcher is shown.
+    int expiringDeeds() const { return m_expiring; }
+
+    static inline const QString kDeadlinesHint =
+        QStringLiteral("Atti in scadenza, atti da registrare e documenti da completare");
+
 protected:
+    void formShow() override;
     void formClose() override;
+
+private:
+    void showReminder();
+
+    int m_expiring = 0;
 };

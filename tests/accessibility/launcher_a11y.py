@@ -18,6 +18,7 @@ TILES = [
     "Apri il Protocollo Posta", "Protocollo Posta",
     "Apri l'archivio Atti e Scritture", "Atti e Scritture",
     "Apri l'archivio Altri Documenti", "Altri Documenti",
+    "Apri le Scadenze", "Scadenze",
     "Informazioni su Fascivo", "Guida: uno sguardo a Fascivo",
     "Informazioni sull'autore di Fascivo", "Visita il sito www.fascivo.it",
     "Esci dal programma",

@@ -502,7 +502,11 @@ void RetrievalScreens::searchScreensLayout()
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(!halo->isVisible());
-    QCOMPARE(tabWalk(t.get(), t->filters().last(), 2), (QStringList{"btnAnnulla", "btnCerca"}));
+    // The register's search has its check box for every year between.
+    const QStringList afterFilters = screenClass == "TfrmTrovaProtocollo"
+                                         ? QStringList{"chkTuttiAnni", "btnAnnulla", "btnCerca"}
+                                         : QStringList{"btnAnnulla", "btnCerca"};
+    QCOMPARE(tabWalk(t.get(), t->filters().last(), int(afterFilters.size())), afterFilters);
 
     // The result panel in place of the filters, as a search leaves it.
     t->panAvvio->hide();

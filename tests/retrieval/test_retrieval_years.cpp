@@ -255,6 +255,10 @@ void RetrievalYears::reminderCountsTheNextAndLastThirtyDays()
     const int count = expiringDeedsCount(path(dir, "Atti.pro"), today);
     QCOMPARE(count, 3);
     QCOMPARE(reminderText(count), QStringLiteral("3 atti in scadenza entro 30 giorni"));
+    QCOMPARE(reminderText(1), QStringLiteral("1 atto in scadenza entro 30 giorni"));
+    // The launcher's glance makes no archive where there is none.
+    QCOMPARE(expiringDeedsCount(path(dir, "Nessuno.pro"), today), 0);
+    QVERIFY(!QFile::exists(path(dir, "Nessuno.pro")));
 }
 
 void RetrievalYears::listColumnsOfEachArchive()

@@ -104,6 +104,8 @@ void TestHelp::topicTitlesAndSizes()
         {"Esportazione archivio atti e scritture in Microsoft Excel.", 3},
         {"Esportazione archivio altri documenti in Microsoft Excel.", 3},
         {"Copie di sicurezza e verifica degli archivi.", 6},
+        {"Scadenze: atti in scadenza e schede in sospeso.", 4},
+        {"Ricerca in tutti gli anni e ordinamento degli elenchi.", 2},
     };
     const QList<guide::Topic>& all = guide::topics();
     QCOMPARE(all.size(), int(std::size(expected)));

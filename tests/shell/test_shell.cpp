@@ -2,6 +2,7 @@
 
 #include "archives/ArchiveDefinition.h"
 #include "retrieval/TfrmDaRegistrare.h"
+#include "retrieval/TfrmScadenze.h"
 #include "screens/TfrmAltri.h"
 #include "screens/TfrmAtti.h"
 #include "screens/TfrmMenuProtocollo.h"
@@ -176,14 +177,16 @@ void TestShell::startupCreatesScreensInOrder()
         classes.append(QString::fromLatin1(w->metaObject()->className()));
         QVERIFY2(!w->isVisible(), w->metaObject()->className());
     }
-    const QStringList expected{
-        "TfrmPassword",      "TfrmAvvio",        "TfrmAllegaCartella", "TfrmAltri",
-        "TfrmAtti",          "TfrmCalendario",   "TfrmCambiaPassword", "TfrmCodFisc",
-        "TfrmDaCompletare",  "TfrmDaRegistrare", "TfrmExpAltri",       "TfrmExpAtti",
-        "TfrmExpProtocollo", "TfrmGuida",        "TfrmInfo",           "TfrmMenuProtocollo",
-        "TfrmNumerazione",   "TfrmPartitaIva",   "TfrmProtocollo",     "TfrmRiepProtocollo",
-        "TfrmSplash",        "TfrmStampaAltri",  "TfrmStampaAtto",     "TfrmStampaProtocollo",
-        "TfrmTrovaAltri",    "TfrmTrovaAtti",    "TfrmTrovaProtocollo"};
+    const QStringList expected{"TfrmPassword",       "TfrmAvvio",          "TfrmAllegaCartella",
+                               "TfrmAltri",          "TfrmAtti",           "TfrmCalendario",
+                               "TfrmCambiaPassword", "TfrmCodFisc",        "TfrmDaCompletare",
+                               "TfrmDaRegistrare",   "TfrmExpAltri",       "TfrmExpAtti",
+                               "TfrmExpProtocollo",  "TfrmGuida",          "TfrmInfo",
+                               "TfrmMenuProtocollo", "TfrmNumerazione",    "TfrmPartitaIva",
+                               "TfrmProtocollo",     "TfrmRiepProtocollo", "TfrmSplash",
+                               "TfrmStampaAltri",    "TfrmStampaAtto",     "TfrmStampaProtocollo",
+                               "TfrmTrovaAltri",     "TfrmTrovaAtti",      "TfrmTrovaProtocollo",
+                               "TfrmScadenze"};
     QCOMPARE(classes, expected);
     // Start-up reads no archive: the pending lists read theirs when shown.
     QVERIFY(!QFile::exists(env.file("Atti.pro")));
@@ -220,7 +223,7 @@ void TestShell::readOnlyProgramFolderAtStartup()
     if (!guard.active()) QSKIP("this machine cannot make a folder read-only");
     // The pending lists cannot create their archives: start-up goes on quietly.
     Screens& s = env.createScreens();
-    QCOMPARE(s.all().size(), 27);
+    QCOMPARE(s.all().size(), 28);
     QVERIFY(s.frmDaRegistrare->pendingPositions().isEmpty());
     QVERIFY(env.messages.shown.isEmpty());
     QVERIFY(QDir(env.folder()).entryList(QDir::Files).isEmpty());
@@ -263,9 +266,11 @@ void TestShell::launcherFlow()
     const struct {
         PictureButton* control;
         QWidget* target;
-    } tiles[] = {{launcher->imgAtti, s.frmAtti},   {launcher->btnAtti, s.frmAtti},
-                 {launcher->infAtti, s.frmAtti},   {launcher->imgAltri, s.frmAltri},
-                 {launcher->btnAltri, s.frmAltri}, {launcher->infAltri, s.frmAltri}};
+    } tiles[] = {{launcher->imgAtti, s.frmAtti},         {launcher->btnAtti, s.frmAtti},
+                 {launcher->infAtti, s.frmAtti},         {launcher->imgAltri, s.frmAltri},
+                 {launcher->btnAltri, s.frmAltri},       {launcher->infAltri, s.frmAltri},
+                 {launcher->imgScadenze, s.frmScadenze}, {launcher->btnScadenze, s.frmScadenze},
+                 {launcher->infScadenze, s.frmScadenze}};
     for (const auto& t : tiles) {
         t.control->click();
         QVERIFY2(t.target->isVisible(), qPrintable(t.control->objectName()));
@@ -298,10 +303,10 @@ void TestShell::launcherByKeyboard()
     // The focus starts on the first archive; Tab walks the archive buttons,
     // the care of the archives beneath them, then the icons.
     QCOMPARE(QApplication::focusWidget(), launcher->btnPosta);
-    const QList<PictureButton*> order = {launcher->btnAtti,       launcher->btnAltri,     launcher->imgCopia,
-                                         launcher->imgRipristina, launcher->imgVerifica,  launcher->imgInfo,
-                                         launcher->imgGuida,      launcher->imgCopyright, launcher->imgSito,
-                                         launcher->imgEsci,       launcher->btnPosta};
+    const QList<PictureButton*> order = {launcher->btnAtti,  launcher->btnAltri,      launcher->btnScadenze,
+                                         launcher->imgCopia, launcher->imgRipristina, launcher->imgVerifica,
+                                         launcher->imgInfo,  launcher->imgGuida,      launcher->imgCopyright,
+                                         launcher->imgSito,  launcher->imgEsci,       launcher->btnPosta};
     for (PictureButton* expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), expected);
@@ -353,9 +358,9 @@ void TestShell::everyControlHasAnAccessibleName()
     // One control per action takes the keyboard focus (by Tab only); the
     // tiles' pictures and descriptions repeat their buttons and take none.
     const QList<PictureButton*> tabbed = {
-        s.frmAvvio->btnPosta,      s.frmAvvio->btnAtti,     s.frmAvvio->btnAltri, s.frmAvvio->imgCopia,
-        s.frmAvvio->imgRipristina, s.frmAvvio->imgVerifica, s.frmAvvio->imgInfo,  s.frmAvvio->imgGuida,
-        s.frmAvvio->imgCopyright,  s.frmAvvio->imgSito,     s.frmAvvio->imgEsci};
+        s.frmAvvio->btnPosta, s.frmAvvio->btnAtti,       s.frmAvvio->btnAltri,    s.frmAvvio->btnScadenze,
+        s.frmAvvio->imgCopia, s.frmAvvio->imgRipristina, s.frmAvvio->imgVerifica, s.frmAvvio->imgInfo,
+        s.frmAvvio->imgGuida, s.frmAvvio->imgCopyright,  s.frmAvvio->imgSito,     s.frmAvvio->imgEsci};
     for (PictureButton* b : s.frmAvvio->findChildren<PictureButton*>()) {
         QVERIFY(!b->accessibleName().isEmpty());
         QCOMPARE(b->focusPolicy(), tabbed.contains(b) ? Qt::TabFocus : Qt::NoFocus);
