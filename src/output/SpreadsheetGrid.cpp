@@ -1,6 +1,7 @@
 #include "SpreadsheetGrid.h"
 
 #include "storage/ArchiveFile.h"
+#include "storage/Job.h"
 #include "storage/RecordLayout.h"
 #include "storage/StorageError.h"
 #include "storage/Win1252.h"
@@ -33,12 +34,12 @@ ArchiveGridModel::ArchiveGridModel(const SheetFormat& format, QObject* parent)
 
 void ArchiveGridModel::resetRows()
 {
-    m_blocks.clear();
-    m_blockUsed = 0;
-    m_rowStart.clear();
-    m_rowStart.shrink_to_fit();
-    m_cellEnd.clear();
-    m_cellEnd.shrink_to_fit();
+    m_rows.blocks.clear();
+    m_rows.blockUsed = 0;
+    m_rows.rowStart.clear();
+    m_rows.rowStart.shrink_to_fit();
+    m_rows.cellEnd.clear();
+    m_rows.cellEnd.shrink_to_fit();
     m_edited.clear();
 }
 
@@ -49,39 +50,42 @@ void ArchiveGridModel::clear()
     endResetModel();
 }
 
-bool ArchiveGridModel::load(const QString& path)
+bool ArchiveGridModel::load(const QString& path, Job* job)
 {
     const RecordLayout& layout = *m_format.layout;
-    beginResetModel();
-    resetRows();
+    // Gathered aside: the grid changes only once the reading has ended.
+    Rows rows;
     bool complete = true;
     try {
         ArchiveFile file;
         file.open(path, layout.recordSize());
         const qint64 cards = file.count();
-        m_rowStart.reserve(static_cast<size_t>(cards));
-        m_cellEnd.reserve(static_cast<size_t>(cards) * m_fields);
-        QByteArray record;
+        rows.rowStart.reserve(static_cast<size_t>(cards));
+        rows.cellEnd.reserve(static_cast<size_t>(cards) * m_fields);
+        Job::begin(job, cards);
         for (qint64 k = 0; k < cards; ++k) {
-            file.readNext(record);
-            appendRecord(record.constData());
+            appendRecord(rows, file.nextRecord());
+            Job::step(job);
         }
         file.close();
     } catch (const StorageError&) {
         complete = false;
     }
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_edited.clear();
     endResetModel();
     return complete;
 }
 
-void ArchiveGridModel::appendRecord(const char* record)
+void ArchiveGridModel::appendRecord(Rows& rows, const char* record) const
 {
-    if (m_blocks.empty() || kBlockSize - m_blockUsed < m_longestRow) {
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
-        m_blockUsed = 0;
+    if (rows.blocks.empty() || kBlockSize - rows.blockUsed < m_longestRow) {
+        rows.blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+        rows.blockUsed = 0;
     }
-    char* const row = m_blocks.back().get() + m_blockUsed;
-    m_rowStart.push_back(qint64(m_blocks.size() - 1) * kBlockSize + m_blockUsed);
+    char* const row = rows.blocks.back().get() + rows.blockUsed;
+    rows.rowStart.push_back(qint64(rows.blocks.size() - 1) * kBlockSize + rows.blockUsed);
     int used = 0;
     for (const auto& [offset, width] : m_spans) {
         const char* src = record + offset;
@@ -94,14 +98,14 @@ void ArchiveGridModel::appendRecord(const char* record)
             --length;
         std::memcpy(row + used, src + 1 + begin, static_cast<size_t>(length - begin));
         used += length - begin;
-        m_cellEnd.push_back(static_cast<quint16>(used));
+        rows.cellEnd.push_back(static_cast<quint16>(used));
     }
-    m_blockUsed += used;
+    rows.blockUsed += used;
 }
 
 int ArchiveGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rowStart.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.rowStart.size());
 }
 
 int ArchiveGridModel::columnCount(const QModelIndex& parent) const
@@ -112,10 +116,10 @@ int ArchiveGridModel::columnCount(const QModelIndex& parent) const
 QByteArrayView ArchiveGridModel::loaded(int row, int column) const
 {
     const size_t cell = static_cast<size_t>(row) * m_fields + (column - 1);
-    const qint64 start = m_rowStart[static_cast<size_t>(row)];
-    const char* rowText = m_blocks[size_t(start >> kBlockBits)].get() + (start & (kBlockSize - 1));
-    const quint16 begin = column == 1 ? 0 : m_cellEnd[cell - 1];
-    return QByteArrayView(rowText + begin, m_cellEnd[cell] - begin);
+    const qint64 start = m_rows.rowStart[static_cast<size_t>(row)];
+    const char* rowText = m_rows.blocks[size_t(start >> kBlockBits)].get() + (start & (kBlockSize - 1));
+    const quint16 begin = column == 1 ? 0 : m_rows.cellEnd[cell - 1];
+    return QByteArrayView(rowText + begin, m_rows.cellEnd[cell] - begin);
 }
 
 std::optional<QByteArrayView> ArchiveGridModel::storedCell(int row, int column) const
@@ -185,6 +189,7 @@ qsizetype ArchiveGridModel::memoryUsed() const
     qsizetype edited = 0;
     for (const QString& s : m_edited)
         edited += s.capacity() * 2 + 32;
-    return qsizetype(m_blocks.size()) * kBlockSize + qsizetype(m_rowStart.capacity() * sizeof(qint64)) +
-           qsizetype(m_cellEnd.capacity() * sizeof(quint16)) + edited;
+    return qsizetype(m_rows.blocks.size()) * kBlockSize +
+           qsizetype(m_rows.rowStart.capacity() * sizeof(qint64)) +
+           qsizetype(m_rows.cellEnd.capacity() * sizeof(quint16)) + edited;
 }

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QHash>
 
+class Job;
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,8 +29,11 @@ public:
 
     // Replaces the rows with the cards of the archive at `path`, in file
     // order; a missing file is created empty. False when the file could not be
-    // opened or read to the end: the rows read before then stay.
-    bool load(const QString& path);
+    // opened or read to the end: the rows read before then stay. The rows are
+    // gathered aside and take the grid's place at the end: when `job` stops
+    // the reading, JobCancelled goes on to the caller and the grid is left
+    // exactly as it was.
+    bool load(const QString& path, Job* job = nullptr);
     void clear();
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -47,8 +52,14 @@ public:
     qsizetype memoryUsed() const;
 
 private:
-    // Adds one card at the bottom from a whole record of the format's layout.
-    void appendRecord(const char* record);
+    struct Rows {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        qsizetype blockUsed = 0;      // in the last block
+        std::vector<qint64> rowStart; // block index times the block size, plus the offset
+        std::vector<quint16> cellEnd; // end of each cell, from its row's start
+    };
+    // Adds one card at the bottom of `rows` from a whole record of the format's layout.
+    void appendRecord(Rows& rows, const char* record) const;
     qint64 key(int row, int column) const { return qint64(row) * m_fields + (column - 1); }
     QByteArrayView loaded(int row, int column) const;
 
@@ -58,9 +69,6 @@ private:
     int m_fields;
     int m_longestRow;                         // the most bytes one row can take
     std::vector<std::pair<int, int>> m_spans; // offset and width of each exported field
-    std::vector<std::unique_ptr<char[]>> m_blocks;
-    qsizetype m_blockUsed = 0;      // in the last block
-    std::vector<qint64> m_rowStart; // block index times the block size, plus the offset
-    std::vector<quint16> m_cellEnd; // end of each cell, from its row's start
+    Rows m_rows;
     QHash<qint64, QString> m_edited;
 };

@@ -2,6 +2,7 @@
 
 #include "CardListModel.h"
 #include "CardSearch.h"
+#include "shell/LongWork.h"
 #include "shell/Messages.h"
 #include "shell/Widgets.h"
 #include "storage/ArchiveFile.h"
@@ -188,22 +189,35 @@ void SearchScreen::btnCercaClick()
     const CardFilter cardFilter(format.layout(), filled);
     lblConta->setText(QString::number(cardFilter.filledCount()));
 
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<ListEntry> entries;
     bool failed = false;
+    bool done = true;
     try {
-        ArchiveFile file;
-        file.open(setup().archivePath(), format.layout().recordSize());
-        model()->clear();
-        collectLines(
-            file, format, [&cardFilter](const char* r) { return cardFilter.accepts(r); }, entries);
-        file.close();
+        done = runLongWork(
+            this,
+            [&](Job& job) {
+                ArchiveFile file;
+                file.open(setup().archivePath(), format.layout().recordSize());
+                collectLines(
+                    file, format, [&cardFilter](const char* r) { return cardFilter.accepts(r); }, entries,
+                    &job);
+                file.close();
+                // The list changes only once every line is in, the wait label still showing.
+                model()->clear();
+                setEntries(std::move(entries));
+            },
+            lblAttendere);
     } catch (const StorageError&) {
         failed = true;
     }
-    setEntries(std::move(entries));
-    QGuiApplication::restoreOverrideCursor();
+    if (!done) {
+        // Stopped: the screen stays on its filters, as it was.
+        lblAttendere->hide();
+        return;
+    }
     if (failed) {
+        model()->clear();
+        setEntries(std::move(entries));
         // The screen stays on its filters; the lines read so far stay in the hidden list.
         context().messages->plain(this, messages::kAccessFailure);
         return;

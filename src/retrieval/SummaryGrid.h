@@ -5,7 +5,10 @@
 #include <QHash>
 #include <QString>
 
+class Job;
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The grid of the register summary: column 0 numbers the rows, columns 1 to
@@ -15,8 +18,8 @@
 // edited; edits change only the grid.
 //
 // Each row keeps its 18 texts as the archive's bytes, one length byte before
-// each, and is decoded only when a cell is asked for: years of cards stay
-// small in memory.
+// each, packed row after row into large blocks, and is decoded only when a
+// cell is asked for: years of cards stay small in memory.
 class SummaryGridModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -47,16 +50,30 @@ public:
     // [start, end]. Returns false, leaving the grid as it was, when the file
     // holds no card or cannot be opened. A card whose registration date is
     // not a date is left out; a file that fails half-way keeps the rows read
-    // before. `skipped` counts the cards left out for their date.
-    bool listPeriod(const QString& path, QDate start, QDate end, int currentYear, int* skipped = nullptr);
+    // before. `skipped` counts the cards left out for their date. The rows
+    // are gathered aside and take the grid's place at the end: when `job`
+    // stops the reading, JobCancelled goes on to the caller and the grid is
+    // left exactly as it was.
+    bool listPeriod(const QString& path, QDate start, QDate end, int currentYear, int* skipped = nullptr,
+                    Job* job = nullptr);
     // Whether the last listing met a file that could not be opened or read:
     // the grid then does not show the whole period.
     bool readFailed() const { return m_readFailed; }
 
-private:
-    void appendCard(const char* record);
+    // Bytes held for the rows' texts and starts.
+    qsizetype memoryUsed() const;
 
-    std::vector<QByteArray> m_rows; // empty for a designed empty row
+private:
+    // Rows packed into blocks that never move.
+    struct Rows {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        qsizetype blockUsed = 0;         // in the last block
+        std::vector<std::int64_t> start; // block index times the block size, plus the offset
+        void append(const char* record);
+        const char* row(std::size_t r) const;
+    };
+
+    Rows m_rows;
     QHash<std::uint64_t, QString> m_edits;
     bool m_designed = true;
     bool m_readFailed = false;
