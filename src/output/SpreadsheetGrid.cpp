@@ -15,31 +15,22 @@ namespace {
 // columns show only their beginning.
 constexpr int kTooltipFrom = 30;
 
-constexpr int kBlockBits = 20;
-constexpr qsizetype kBlockSize = qsizetype(1) << kBlockBits;
-
 } // namespace
 
 ArchiveGridModel::ArchiveGridModel(const SheetFormat& format, QObject* parent)
     : QAbstractTableModel(parent), m_format(format), m_fields(static_cast<int>(format.columns.size())),
-      m_longestRow(0)
+      m_rows(m_fields)
 {
     for (const SheetColumn& c : format.columns) {
         const int width = format.layout->field(c.field).width;
+        Q_ASSERT(width <= PackedRows::kLongestText);
         m_spans.emplace_back(format.layout->offset(c.field), width);
-        m_longestRow += width;
     }
-    Q_ASSERT(m_longestRow <= 0xFFFF && m_longestRow <= kBlockSize);
 }
 
 void ArchiveGridModel::resetRows()
 {
-    m_rows.blocks.clear();
-    m_rows.blockUsed = 0;
-    m_rows.rowStart.clear();
-    m_rows.rowStart.shrink_to_fit();
-    m_rows.cellEnd.clear();
-    m_rows.cellEnd.shrink_to_fit();
+    m_rows = PackedRows(m_fields);
     m_edited.clear();
 }
 
@@ -54,14 +45,12 @@ bool ArchiveGridModel::load(const QString& path, Job* job)
 {
     const RecordLayout& layout = *m_format.layout;
     // Gathered aside: the grid changes only once the reading has ended.
-    Rows rows;
+    PackedRows rows(m_fields);
     bool complete = true;
     try {
         ArchiveFile file;
         file.open(path, layout.recordSize());
         const qint64 cards = file.count();
-        rows.rowStart.reserve(static_cast<size_t>(cards));
-        rows.cellEnd.reserve(static_cast<size_t>(cards) * m_fields);
         Job::begin(job, cards);
         for (qint64 k = 0; k < cards; ++k) {
             appendRecord(rows, file.nextRecord());
@@ -78,15 +67,9 @@ bool ArchiveGridModel::load(const QString& path, Job* job)
     return complete;
 }
 
-void ArchiveGridModel::appendRecord(Rows& rows, const char* record) const
+void ArchiveGridModel::appendRecord(PackedRows& rows, const char* record) const
 {
-    if (rows.blocks.empty() || kBlockSize - rows.blockUsed < m_longestRow) {
-        rows.blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
-        rows.blockUsed = 0;
-    }
-    char* const row = rows.blocks.back().get() + rows.blockUsed;
-    rows.rowStart.push_back(qint64(rows.blocks.size() - 1) * kBlockSize + rows.blockUsed);
-    int used = 0;
+    rows.beginRow();
     for (const auto& [offset, width] : m_spans) {
         const char* src = record + offset;
         int length = std::min<int>(static_cast<unsigned char>(src[0]), width);
@@ -96,16 +79,13 @@ void ArchiveGridModel::appendRecord(Rows& rows, const char* record) const
             ++begin;
         while (length > begin && bytes[length - 1] <= 0x20)
             --length;
-        std::memcpy(row + used, src + 1 + begin, static_cast<size_t>(length - begin));
-        used += length - begin;
-        rows.cellEnd.push_back(static_cast<quint16>(used));
+        rows.add(src + 1 + begin, length - begin);
     }
-    rows.blockUsed += used;
 }
 
 int ArchiveGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.rowStart.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.rowCount());
 }
 
 int ArchiveGridModel::columnCount(const QModelIndex& parent) const
@@ -115,11 +95,7 @@ int ArchiveGridModel::columnCount(const QModelIndex& parent) const
 
 QByteArrayView ArchiveGridModel::loaded(int row, int column) const
 {
-    const size_t cell = static_cast<size_t>(row) * m_fields + (column - 1);
-    const qint64 start = m_rows.rowStart[static_cast<size_t>(row)];
-    const char* rowText = m_rows.blocks[size_t(start >> kBlockBits)].get() + (start & (kBlockSize - 1));
-    const quint16 begin = column == 1 ? 0 : m_rows.cellEnd[cell - 1];
-    return QByteArrayView(rowText + begin, m_rows.cellEnd[cell] - begin);
+    return m_rows.cell(static_cast<std::size_t>(row), column - 1);
 }
 
 std::optional<QByteArrayView> ArchiveGridModel::storedCell(int row, int column) const
@@ -189,7 +165,5 @@ qsizetype ArchiveGridModel::memoryUsed() const
     qsizetype edited = 0;
     for (const QString& s : m_edited)
         edited += s.capacity() * 2 + 32;
-    return qsizetype(m_rows.blocks.size()) * kBlockSize +
-           qsizetype(m_rows.rowStart.capacity() * sizeof(qint64)) +
-           qsizetype(m_rows.cellEnd.capacity() * sizeof(quint16)) + edited;
+    return m_rows.memoryUsed() + edited;
 }

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QHash>
 
+#include "storage/PackedRows.h"
+
 class Job;
 
 #include <memory>
@@ -14,9 +16,9 @@ class Job;
 
 // The rows of an export grid: column 0 holds the card's position in the file,
 // columns 1..n the exported fields. The texts stay as the archive stores them,
-// Windows-1252 and trimmed, packed row after row into large blocks, with a
-// two-byte end mark per cell, so that a large archive costs little more than
-// its text and nothing is ever moved; a cell is converted only when shown.
+// Windows-1252 and trimmed, packed (PackedRows), so that a large archive costs
+// little more than its text and nothing is ever moved; a cell is converted
+// only when shown.
 //
 // Cells of the columns that are not read-only can be edited in place; an edit
 // changes the grid, and so what the spreadsheet receives, never the archive.
@@ -52,14 +54,8 @@ public:
     qsizetype memoryUsed() const;
 
 private:
-    struct Rows {
-        std::vector<std::unique_ptr<char[]>> blocks;
-        qsizetype blockUsed = 0;      // in the last block
-        std::vector<qint64> rowStart; // block index times the block size, plus the offset
-        std::vector<quint16> cellEnd; // end of each cell, from its row's start
-    };
     // Adds one card at the bottom of `rows` from a whole record of the format's layout.
-    void appendRecord(Rows& rows, const char* record) const;
+    void appendRecord(PackedRows& rows, const char* record) const;
     qint64 key(int row, int column) const { return qint64(row) * m_fields + (column - 1); }
     QByteArrayView loaded(int row, int column) const;
 
@@ -67,8 +63,7 @@ private:
 
     const SheetFormat& m_format;
     int m_fields;
-    int m_longestRow;                         // the most bytes one row can take
     std::vector<std::pair<int, int>> m_spans; // offset and width of each exported field
-    Rows m_rows;
+    PackedRows m_rows;
     QHash<qint64, QString> m_edited;
 };

@@ -38,7 +38,6 @@ const SummaryGridModel::Column kColumnTable[SummaryGridModel::kColumns] = {
 };
 
 constexpr int kFields = SummaryGridModel::kColumns - 1;
-constexpr qsizetype kBlockSize = qsizetype(1) << 20;
 
 std::uint64_t cellKey(int row, int column)
 {
@@ -57,7 +56,7 @@ const SummaryGridModel::Column& SummaryGridModel::column(int c)
 int SummaryGridModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid()) return 0;
-    return m_designed ? kDesignedRows : static_cast<int>(m_rows.start.size());
+    return m_designed ? kDesignedRows : static_cast<int>(m_rows.rowCount());
 }
 
 int SummaryGridModel::columnCount(const QModelIndex& parent) const
@@ -71,11 +70,8 @@ QString SummaryGridModel::cell(int row, int column) const
     if (auto it = m_edits.constFind(cellKey(row, column)); it != m_edits.constEnd()) return *it;
     if (m_designed) return {};
     if (column == 0) return QString::number(row + 1);
-    const char* packed = m_rows.row(static_cast<std::size_t>(row));
-    qsizetype at = 0;
-    for (int f = 1; f < column; ++f)
-        at += 1 + static_cast<unsigned char>(packed[at]);
-    return win1252::decode(packed + at + 1, static_cast<unsigned char>(packed[at]));
+    const QByteArrayView text = m_rows.cell(static_cast<std::size_t>(row), column - 1);
+    return win1252::decode(text.data(), text.size());
 }
 
 QVariant SummaryGridModel::data(const QModelIndex& index, int role) const
@@ -112,29 +108,13 @@ Qt::ItemFlags SummaryGridModel::flags(const QModelIndex& index) const
     return f;
 }
 
-const char* SummaryGridModel::Rows::row(std::size_t r) const
-{
-    const std::int64_t at = start[r];
-    return blocks[static_cast<std::size_t>(at / kBlockSize)].get() + at % kBlockSize;
-}
+namespace {
 
-void SummaryGridModel::Rows::append(const char* record)
+// Appends the first 18 fields of a register record, trimmed.
+void appendCard(PackedRows& rows, const char* record)
 {
-    static const int longest = [] {
-        const RecordLayout& layout = layouts::mailRegister();
-        int n = 0;
-        for (int f = 0; f < kFields; ++f)
-            n += 1 + std::min(layout.field(f).width, 255);
-        return n;
-    }();
-    if (blocks.empty() || kBlockSize - blockUsed < longest) {
-        blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
-        blockUsed = 0;
-    }
-    char* const out = blocks.back().get() + blockUsed;
-    start.push_back(std::int64_t(blocks.size() - 1) * kBlockSize + blockUsed);
     const RecordLayout& layout = layouts::mailRegister();
-    qsizetype used = 0;
+    rows.beginRow();
     for (int f = 0; f < kFields; ++f) {
         const char* src = record + layout.offset(f);
         const auto* text = reinterpret_cast<const unsigned char*>(src + 1);
@@ -144,17 +124,15 @@ void SummaryGridModel::Rows::append(const char* record)
             ++begin;
         while (length > begin && text[length - 1] <= 0x20)
             --length;
-        out[used++] = static_cast<char>(length - begin);
-        std::memcpy(out + used, src + 1 + begin, static_cast<std::size_t>(length - begin));
-        used += length - begin;
+        rows.add(src + 1 + begin, length - begin);
     }
-    blockUsed += used;
 }
+
+} // namespace
 
 qsizetype SummaryGridModel::memoryUsed() const
 {
-    return qsizetype(m_rows.blocks.size()) * kBlockSize +
-           qsizetype(m_rows.start.capacity() * sizeof(std::int64_t));
+    return m_rows.memoryUsed();
 }
 
 bool SummaryGridModel::listPeriod(const QString& path, QDate start, QDate end, int currentYear, int* skipped,
@@ -177,7 +155,7 @@ bool SummaryGridModel::listPeriod(const QString& path, QDate start, QDate end, i
         return false;
     }
 
-    Rows rows;
+    PackedRows rows(kFields);
     bool failed = false;
     try {
         Job::begin(job, file.count());
@@ -192,7 +170,7 @@ bool SummaryGridModel::listPeriod(const QString& path, QDate start, QDate end, i
                 ++left;
                 continue;
             }
-            if (start <= *day && *day <= end) rows.append(record);
+            if (start <= *day && *day <= end) appendCard(rows, record);
         }
         file.close();
     } catch (const StorageError&) {

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+#include "storage/PackedRows.h"
+
 class Job;
 
 #include <cstdint>
@@ -17,9 +19,9 @@ class Job;
 // has ten empty rows. Cells of the columns that are not read-only can be
 // edited; edits change only the grid.
 //
-// Each row keeps its 18 texts as the archive's bytes, one length byte before
-// each, packed row after row into large blocks, and is decoded only when a
-// cell is asked for: years of cards stay small in memory.
+// Each row keeps its 18 texts as the archive's bytes, packed (PackedRows),
+// and is decoded only when a cell is asked for: years of cards stay small in
+// memory.
 class SummaryGridModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -64,16 +66,7 @@ public:
     qsizetype memoryUsed() const;
 
 private:
-    // Rows packed into blocks that never move.
-    struct Rows {
-        std::vector<std::unique_ptr<char[]>> blocks;
-        qsizetype blockUsed = 0;         // in the last block
-        std::vector<std::int64_t> start; // block index times the block size, plus the offset
-        void append(const char* record);
-        const char* row(std::size_t r) const;
-    };
-
-    Rows m_rows;
+    PackedRows m_rows{kColumns - 1};
     QHash<std::uint64_t, QString> m_edits;
     bool m_designed = true;
     bool m_readFailed = false;

@@ -136,8 +136,9 @@ private slots:
             << QByteArray("0123456789abcdef&gt;0123456789abcdef&amp;0123456789")
             << QStringLiteral("0123456789abcdef>0123456789abcdef&0123456789");
         QTest::newRow("high bytes beside markup")
-            << QByteArray("àèìòùÿ<àèìòùÿ")
-            << QByteArray("àèìòùÿ&lt;àèìòùÿ") << QString::fromUtf8("àèìòùÿ€œ<àèìòùÿ€œ");
+            << QByteArray("\xe0\xe8\xec\xf2\xf9\xff\x80\x9c<\xe0\xe8\xec\xf2\xf9\xff\x80\x9c")
+            << QByteArray("\xe0\xe8\xec\xf2\xf9\xff\x80\x9c&lt;\xe0\xe8\xec\xf2\xf9\xff\x80\x9c")
+            << QString::fromUtf8("àèìòùÿ€œ<àèìòùÿ€œ");
     }
 
     void cellText()
