@@ -178,7 +178,7 @@ void buildWorkbook(const QByteArray& file, QByteArray scratch, const SheetFormat
 }
 
 // The finished scratch file in the place of `path`, whole or not at all.
-void publish(const QString& scratchFile, const QString& path)
+void publish(const QString& scratchFile, const QString& path, Job* job)
 {
     QFile in(scratchFile);
     if (!in.open(QIODevice::ReadOnly))
@@ -192,6 +192,7 @@ void publish(const QString& scratchFile, const QString& path)
         if (n < 0)
             throw StorageError(QStringLiteral("cannot read the workbook back: %1").arg(in.errorString()));
         if (n == 0) break;
+        if (job) job->poll();
         if (out.write(buffer.get(), n) != n)
             throw StorageError(QStringLiteral("cannot write %1: %2").arg(path, out.errorString()));
     }
@@ -218,5 +219,5 @@ void writeWorkbook(const QString& path, const SheetFormat& format, const QString
     const QString scratchFile = scratch.filePath(QStringLiteral("workbook.xlsx"));
     buildWorkbook(QFile::encodeName(scratchFile), QFile::encodeName(scratch.path()), format, worksheetName,
                   grid, job);
-    publish(scratchFile, path);
+    publish(scratchFile, path, job);
 }
