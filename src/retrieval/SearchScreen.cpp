@@ -10,7 +10,6 @@
 #include "storage/StorageError.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>

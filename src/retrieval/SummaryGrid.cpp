@@ -3,7 +3,6 @@
 #include "SummaryDate.h"
 #include "archives/ArchiveDefinition.h"
 #include "storage/ArchiveFile.h"
-#include "storage/FieldCodec.h"
 #include "storage/Job.h"
 #include "storage/StorageError.h"
 #include "storage/Win1252.h"

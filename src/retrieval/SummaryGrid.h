@@ -10,7 +10,6 @@
 class Job;
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 // The grid of the register summary: column 0 numbers the rows, columns 1 to

@@ -12,7 +12,6 @@
 #include "storage/FieldCodec.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
