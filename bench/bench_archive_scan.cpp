@@ -5,6 +5,7 @@
 #include "BenchArchive.h"
 #include "archives/ArchiveDefinition.h"
 #include "storage/ArchiveFile.h"
+#include "storage/FieldCodec.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,13 +21,13 @@ double decodingScan(const QString& path, long long& checksum)
     QElapsedTimer t;
     t.start();
     const RecordLayout& layout = layouts::mailRegister();
-    Record r(layout);
     ArchiveFile file;
     file.open(path, layout.recordSize());
     while (!file.atEnd()) {
-        file.readNext(r.bytes());
+        // Each record read in place in the read-ahead block, no copy.
+        const char* record = file.nextRecord();
         for (int f = 0; f < layout.fieldCount(); ++f)
-            checksum += r.text(f).size();
+            checksum += field::load(record + layout.offset(f), layout.field(f).width).size();
     }
     file.close();
     return t.nsecsElapsed() / 1e6;

@@ -2,6 +2,7 @@
 
 #include "SpreadsheetExport.h"
 #include "SpreadsheetGrid.h"
+#include "shell/LongWork.h"
 #include "shell/Messages.h"
 #include "shell/ScreenConventions.h"
 #include "shell/Services.h"
@@ -147,8 +148,14 @@ void ExportScreen::buildGrid()
 void ExportScreen::formShow()
 {
     // A file that cannot be read leaves the rows read so far, and says so:
-    // an empty or partial grid must not pass for the archive.
-    m_unreadable = !m_model->load(sourcePath());
+    // an empty or partial grid must not pass for the archive. A reading
+    // stopped by the user closes the screen, its grid never filled.
+    bool loaded = true;
+    if (!runLongWork(this, [&](Job& job) { loaded = m_model->load(sourcePath(), &job); })) {
+        QMetaObject::invokeMethod(this, &ExportScreen::reject, Qt::QueuedConnection);
+        return;
+    }
+    m_unreadable = !loaded;
     if (m_model->rowCount() > 0) grdRecords->setCurrentIndex(m_model->index(0, 1));
     grdRecords->setFocus(Qt::OtherFocusReason);
     if (m_unreadable) context().messages->plain(this, messages::kAccessFailure);

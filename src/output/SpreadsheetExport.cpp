@@ -1,53 +1,31 @@
 #include "SpreadsheetExport.h"
 
 #include "XlsxExport.h"
+#include "shell/LongWork.h"
 #include "shell/Services.h"
 #include "storage/AtomicFile.h"
 #include "storage/StorageError.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
-#include <QCursor>
-#include <QGuiApplication>
 
 namespace {
 
-// The busy pointer while the file is written: the screen does not respond
-// meanwhile.
-struct BusyCursor {
-    BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-// Writes the whole document in place of the file. False on any failure; a
-// file already there is then left as it was.
-bool writeFile(const QString& path, const SheetFormat& format, const QString& worksheetName,
-               const QAbstractItemModel& grid)
+// Writes the whole document in place of the file. Throws on failure; a file
+// already there is then left as it was, and so it is when `job` stops the writing.
+void writeFile(const QString& path, const SheetFormat& format, const QString& worksheetName,
+               const QAbstractItemModel& grid, Job& job)
 {
-    const BusyCursor busy;
-    try {
-        AtomicFile file(path);
-        file.begin();
-        writeSpreadsheet(file, format, worksheetName, grid);
-        file.commit();
-    } catch (const StorageError&) {
-        return false;
-    }
-    return true;
+    AtomicFile file(path);
+    file.begin();
+    writeSpreadsheet(file, format, worksheetName, grid, &job);
+    file.commit();
 }
 
-bool writeBook(const QString& path, const SheetFormat& format, const QString& worksheetName,
-               const QAbstractItemModel& grid)
+void writeBook(const QString& path, const SheetFormat& format, const QString& worksheetName,
+               const QAbstractItemModel& grid, Job& job)
 {
-    const BusyCursor busy;
-    try {
-        writeWorkbook(path, format, worksheetName, grid);
-    } catch (const StorageError&) {
-        return false;
-    }
-    return true;
+    writeWorkbook(path, format, worksheetName, grid, &job);
 }
 
 // A cell still open in its editor in a view of `grid` on the owner's screen:
@@ -65,7 +43,7 @@ void commitOpenEditors(QWidget* owner, const QAbstractItemModel& grid)
     }
 }
 
-using Writer = bool (*)(const QString&, const SheetFormat&, const QString&, const QAbstractItemModel&);
+using Writer = void (*)(const QString&, const SheetFormat&, const QString&, const QAbstractItemModel&, Job&);
 
 // The questions and messages around either writer.
 void exportWith(Writer write, const QString& fileName, AppContext& ctx, QWidget* owner,
@@ -74,10 +52,16 @@ void exportWith(Writer write, const QString& fileName, AppContext& ctx, QWidget*
     commitOpenEditors(owner, grid);
     if (!ctx.messages->question(owner, exportmsg::kConfirm)) return;
     const QString path = ctx.programFile(fileName);
-    if (!write(path, format, worksheetName, grid)) {
+    // The window shows the writing's progress; stopped, it writes nothing
+    // and says nothing more.
+    bool written = false;
+    try {
+        written = runLongWork(owner, [&](Job& job) { write(path, format, worksheetName, grid, job); });
+    } catch (const StorageError&) {
         ctx.messages->plain(owner, exportmsg::kFailure);
         return;
     }
+    if (!written) return;
     if (ctx.messages->question(owner, exportmsg::kDone))
         ctx.misc->Open(QLatin1Char('"') + path + QLatin1Char('"'));
 }

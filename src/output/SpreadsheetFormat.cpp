@@ -3,6 +3,7 @@
 #include "SpreadsheetGrid.h"
 #include "archives/ArchiveDefinition.h"
 #include "storage/FieldCodec.h"
+#include "storage/Job.h"
 #include "storage/StorageError.h"
 #include "storage/Win1252.h"
 
@@ -114,6 +115,17 @@ QByteArrayView entityFor(char c)
 }
 
 // The bytes up to '>' that are written as entities.
+// Whether one of the eight bytes of `word` is '&', '<' or '>' (a byte turns
+// zero when xor-ed with the one it equals; the test for a zero byte is exact).
+inline bool holdsMarkup(quint64 word)
+{
+    constexpr quint64 kOnes = 0x0101010101010101ull;
+    constexpr quint64 kHighs = 0x8080808080808080ull;
+    const auto zeroByte = [](quint64 v) { return (v - kOnes) & ~v & kHighs; };
+    return (zeroByte(word ^ (kOnes * '&')) | zeroByte(word ^ (kOnes * '<')) |
+            zeroByte(word ^ (kOnes * '>'))) != 0;
+}
+
 constexpr auto kMarkup = [] {
     std::array<bool, '>' + 1> m{};
     m['&'] = m['<'] = m['>'] = true;
@@ -181,6 +193,15 @@ void SpreadsheetWriter::putEscaped(QByteArrayView cp1252)
     const auto* p = reinterpret_cast<const unsigned char*>(cp1252.data());
     const auto* const end = p + cp1252.size();
     char* out = m_at;
+    // Runs of eight bytes free of markup go over whole.
+    while (end - p >= 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        if (holdsMarkup(word)) break;
+        std::memcpy(out, p, 8);
+        out += 8;
+        p += 8;
+    }
     for (; p != end; ++p) {
         const unsigned char c = *p;
         if (c > '>' || !kMarkup[c]) {
@@ -190,6 +211,15 @@ void SpreadsheetWriter::putEscaped(QByteArrayView cp1252)
         const QByteArrayView entity = entityFor(static_cast<char>(c));
         std::memcpy(out, entity.data(), static_cast<size_t>(entity.size()));
         out += entity.size();
+        // Past the markup, whole runs again.
+        while (end - p > 8) {
+            quint64 word;
+            std::memcpy(&word, p + 1, 8);
+            if (holdsMarkup(word)) break;
+            std::memcpy(out, p + 1, 8);
+            out += 8;
+            p += 8;
+        }
     }
     m_at = out;
 }
@@ -273,7 +303,7 @@ void SpreadsheetWriter::finish()
 }
 
 void writeSpreadsheet(QIODevice& out, const SheetFormat& format, const QString& worksheetName,
-                      const QAbstractItemModel& grid)
+                      const QAbstractItemModel& grid, Job* job)
 {
     SpreadsheetWriter writer(out);
     writer.begin(worksheetName, format.columns);
@@ -282,7 +312,9 @@ void writeSpreadsheet(QIODevice& out, const SheetFormat& format, const QString& 
     // An archive grid hands over its texts as the file holds them.
     const auto* archiveGrid = qobject_cast<const ArchiveGridModel*>(&grid);
     if (archiveGrid && &archiveGrid->format() != &format) archiveGrid = nullptr;
+    Job::begin(job, rows);
     for (int r = 0; r < rows; ++r) {
+        Job::step(job);
         writer.beginRow();
         for (int c = 1; c <= columns; ++c) {
             if (archiveGrid) {

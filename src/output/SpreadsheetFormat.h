@@ -10,6 +10,7 @@
 
 class QAbstractItemModel;
 class QIODevice;
+class Job;
 class RecordLayout;
 
 // The three spreadsheet formats, one per archive.
@@ -91,6 +92,6 @@ private:
 };
 
 // Writes the whole document for `grid`: every row, columns 1..n of `format`.
-// Throws StorageError when writing fails.
+// Throws StorageError when writing fails, JobCancelled when `job` stops it.
 void writeSpreadsheet(QIODevice& out, const SheetFormat& format, const QString& worksheetName,
-                      const QAbstractItemModel& grid);
+                      const QAbstractItemModel& grid, Job* job = nullptr);

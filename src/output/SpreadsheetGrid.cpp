@@ -1,6 +1,7 @@
 #include "SpreadsheetGrid.h"
 
 #include "storage/ArchiveFile.h"
+#include "storage/Job.h"
 #include "storage/RecordLayout.h"
 #include "storage/StorageError.h"
 #include "storage/Win1252.h"
@@ -14,31 +15,22 @@ namespace {
 // columns show only their beginning.
 constexpr int kTooltipFrom = 30;
 
-constexpr int kBlockBits = 20;
-constexpr qsizetype kBlockSize = qsizetype(1) << kBlockBits;
-
 } // namespace
 
 ArchiveGridModel::ArchiveGridModel(const SheetFormat& format, QObject* parent)
     : QAbstractTableModel(parent), m_format(format), m_fields(static_cast<int>(format.columns.size())),
-      m_longestRow(0)
+      m_rows(m_fields)
 {
     for (const SheetColumn& c : format.columns) {
         const int width = format.layout->field(c.field).width;
+        Q_ASSERT(width <= PackedRows::kLongestText);
         m_spans.emplace_back(format.layout->offset(c.field), width);
-        m_longestRow += width;
     }
-    Q_ASSERT(m_longestRow <= 0xFFFF && m_longestRow <= kBlockSize);
 }
 
 void ArchiveGridModel::resetRows()
 {
-    m_blocks.clear();
-    m_blockUsed = 0;
-    m_rowStart.clear();
-    m_rowStart.shrink_to_fit();
-    m_cellEnd.clear();
-    m_cellEnd.shrink_to_fit();
+    m_rows = PackedRows(m_fields);
     m_edited.clear();
 }
 
@@ -49,40 +41,35 @@ void ArchiveGridModel::clear()
     endResetModel();
 }
 
-bool ArchiveGridModel::load(const QString& path)
+bool ArchiveGridModel::load(const QString& path, Job* job)
 {
     const RecordLayout& layout = *m_format.layout;
-    beginResetModel();
-    resetRows();
+    // Gathered aside: the grid changes only once the reading has ended.
+    PackedRows rows(m_fields);
     bool complete = true;
     try {
         ArchiveFile file;
         file.open(path, layout.recordSize());
         const qint64 cards = file.count();
-        m_rowStart.reserve(static_cast<size_t>(cards));
-        m_cellEnd.reserve(static_cast<size_t>(cards) * m_fields);
-        QByteArray record;
+        Job::begin(job, cards);
         for (qint64 k = 0; k < cards; ++k) {
-            file.readNext(record);
-            appendRecord(record.constData());
+            appendRecord(rows, file.nextRecord());
+            Job::step(job);
         }
         file.close();
     } catch (const StorageError&) {
         complete = false;
     }
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_edited.clear();
     endResetModel();
     return complete;
 }
 
-void ArchiveGridModel::appendRecord(const char* record)
+void ArchiveGridModel::appendRecord(PackedRows& rows, const char* record) const
 {
-    if (m_blocks.empty() || kBlockSize - m_blockUsed < m_longestRow) {
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
-        m_blockUsed = 0;
-    }
-    char* const row = m_blocks.back().get() + m_blockUsed;
-    m_rowStart.push_back(qint64(m_blocks.size() - 1) * kBlockSize + m_blockUsed);
-    int used = 0;
+    rows.beginRow();
     for (const auto& [offset, width] : m_spans) {
         const char* src = record + offset;
         int length = std::min<int>(static_cast<unsigned char>(src[0]), width);
@@ -92,16 +79,13 @@ void ArchiveGridModel::appendRecord(const char* record)
             ++begin;
         while (length > begin && bytes[length - 1] <= 0x20)
             --length;
-        std::memcpy(row + used, src + 1 + begin, static_cast<size_t>(length - begin));
-        used += length - begin;
-        m_cellEnd.push_back(static_cast<quint16>(used));
+        rows.add(src + 1 + begin, length - begin);
     }
-    m_blockUsed += used;
 }
 
 int ArchiveGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rowStart.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.rowCount());
 }
 
 int ArchiveGridModel::columnCount(const QModelIndex& parent) const
@@ -111,11 +95,7 @@ int ArchiveGridModel::columnCount(const QModelIndex& parent) const
 
 QByteArrayView ArchiveGridModel::loaded(int row, int column) const
 {
-    const size_t cell = static_cast<size_t>(row) * m_fields + (column - 1);
-    const qint64 start = m_rowStart[static_cast<size_t>(row)];
-    const char* rowText = m_blocks[size_t(start >> kBlockBits)].get() + (start & (kBlockSize - 1));
-    const quint16 begin = column == 1 ? 0 : m_cellEnd[cell - 1];
-    return QByteArrayView(rowText + begin, m_cellEnd[cell] - begin);
+    return m_rows.cell(static_cast<std::size_t>(row), column - 1);
 }
 
 std::optional<QByteArrayView> ArchiveGridModel::storedCell(int row, int column) const
@@ -185,6 +165,5 @@ qsizetype ArchiveGridModel::memoryUsed() const
     qsizetype edited = 0;
     for (const QString& s : m_edited)
         edited += s.capacity() * 2 + 32;
-    return qsizetype(m_blocks.size()) * kBlockSize + qsizetype(m_rowStart.capacity() * sizeof(qint64)) +
-           qsizetype(m_cellEnd.capacity() * sizeof(quint16)) + edited;
+    return m_rows.memoryUsed() + edited;
 }

@@ -6,15 +6,19 @@
 #include <QByteArray>
 #include <QHash>
 
+#include "storage/PackedRows.h"
+
+class Job;
+
 #include <memory>
 #include <optional>
 #include <vector>
 
 // The rows of an export grid: column 0 holds the card's position in the file,
 // columns 1..n the exported fields. The texts stay as the archive stores them,
-// Windows-1252 and trimmed, packed row after row into large blocks, with a
-// two-byte end mark per cell, so that a large archive costs little more than
-// its text and nothing is ever moved; a cell is converted only when shown.
+// Windows-1252 and trimmed, packed (PackedRows), so that a large archive costs
+// little more than its text and nothing is ever moved; a cell is converted
+// only when shown.
 //
 // Cells of the columns that are not read-only can be edited in place; an edit
 // changes the grid, and so what the spreadsheet receives, never the archive.
@@ -27,8 +31,11 @@ public:
 
     // Replaces the rows with the cards of the archive at `path`, in file
     // order; a missing file is created empty. False when the file could not be
-    // opened or read to the end: the rows read before then stay.
-    bool load(const QString& path);
+    // opened or read to the end: the rows read before then stay. The rows are
+    // gathered aside and take the grid's place at the end: when `job` stops
+    // the reading, JobCancelled goes on to the caller and the grid is left
+    // exactly as it was.
+    bool load(const QString& path, Job* job = nullptr);
     void clear();
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -47,8 +54,8 @@ public:
     qsizetype memoryUsed() const;
 
 private:
-    // Adds one card at the bottom from a whole record of the format's layout.
-    void appendRecord(const char* record);
+    // Adds one card at the bottom of `rows` from a whole record of the format's layout.
+    void appendRecord(PackedRows& rows, const char* record) const;
     qint64 key(int row, int column) const { return qint64(row) * m_fields + (column - 1); }
     QByteArrayView loaded(int row, int column) const;
 
@@ -56,11 +63,7 @@ private:
 
     const SheetFormat& m_format;
     int m_fields;
-    int m_longestRow;                         // the most bytes one row can take
     std::vector<std::pair<int, int>> m_spans; // offset and width of each exported field
-    std::vector<std::unique_ptr<char[]>> m_blocks;
-    qsizetype m_blockUsed = 0;      // in the last block
-    std::vector<qint64> m_rowStart; // block index times the block size, plus the offset
-    std::vector<quint16> m_cellEnd; // end of each cell, from its row's start
+    PackedRows m_rows;
     QHash<qint64, QString> m_edited;
 };

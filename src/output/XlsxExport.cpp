@@ -3,6 +3,7 @@
 #include "SpreadsheetGrid.h"
 #include "storage/AtomicFile.h"
 #include "storage/FieldCodec.h"
+#include "storage/Job.h"
 #include "storage/StorageError.h"
 #include "storage/Win1252.h"
 
@@ -115,7 +116,7 @@ void check(lxw_error error)
 
 // The sheet of `grid` into the scratch file `file`.
 void buildWorkbook(const QByteArray& file, QByteArray scratch, const SheetFormat& format,
-                   const QString& worksheetName, const QAbstractItemModel& grid)
+                   const QString& worksheetName, const QAbstractItemModel& grid, Job* job)
 {
     lxw_workbook_options options{};
     // Rows go to disk as they are written: an archive of any size costs no
@@ -154,7 +155,9 @@ void buildWorkbook(const QByteArray& file, QByteArray scratch, const SheetFormat
     // An archive grid hands over its texts as the file holds them.
     const auto* archiveGrid = qobject_cast<const ArchiveGridModel*>(&grid);
     if (archiveGrid && &archiveGrid->format() != &format) archiveGrid = nullptr;
+    Job::begin(job, rows);
     for (int r = 0; r < rows; ++r) {
+        Job::step(job);
         const auto row = static_cast<lxw_row_t>(r + 1);
         for (int c = 1; c <= columns; ++c) {
             QString cell;
@@ -175,7 +178,7 @@ void buildWorkbook(const QByteArray& file, QByteArray scratch, const SheetFormat
 }
 
 // The finished scratch file in the place of `path`, whole or not at all.
-void publish(const QString& scratchFile, const QString& path)
+void publish(const QString& scratchFile, const QString& path, Job* job)
 {
     QFile in(scratchFile);
     if (!in.open(QIODevice::ReadOnly))
@@ -189,6 +192,7 @@ void publish(const QString& scratchFile, const QString& path)
         if (n < 0)
             throw StorageError(QStringLiteral("cannot read the workbook back: %1").arg(in.errorString()));
         if (n == 0) break;
+        if (job) job->poll();
         if (out.write(buffer.get(), n) != n)
             throw StorageError(QStringLiteral("cannot write %1: %2").arg(path, out.errorString()));
     }
@@ -204,7 +208,7 @@ QString workbookFileName(const SheetFormat& format)
 }
 
 void writeWorkbook(const QString& path, const SheetFormat& format, const QString& worksheetName,
-                   const QAbstractItemModel& grid)
+                   const QAbstractItemModel& grid, Job* job)
 {
     // The library writes the workbook under a name of its own choosing and
     // keeps its pieces in temporary files: both in a folder of our own, gone
@@ -214,6 +218,6 @@ void writeWorkbook(const QString& path, const SheetFormat& format, const QString
         throw StorageError(QStringLiteral("cannot make a scratch folder: %1").arg(scratch.errorString()));
     const QString scratchFile = scratch.filePath(QStringLiteral("workbook.xlsx"));
     buildWorkbook(QFile::encodeName(scratchFile), QFile::encodeName(scratch.path()), format, worksheetName,
-                  grid);
-    publish(scratchFile, path);
+                  grid, job);
+    publish(scratchFile, path, job);
 }

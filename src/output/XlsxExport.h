@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class Job;
 class QAbstractItemModel;
 
 // The workbook's name beside the spreadsheet's: "Atti.xls" gives "Atti.xlsx".
@@ -18,6 +19,7 @@ QString workbookFileName(const SheetFormat& format);
 //
 // The workbook is put together in a scratch folder and then takes the place of
 // the file at `path` whole, as AtomicFile does: on any failure a file already
-// there stays as it was. Throws StorageError.
+// there stays as it was. Throws StorageError, and JobCancelled when `job`
+// stops the writing, the file at `path` then untouched as well.
 void writeWorkbook(const QString& path, const SheetFormat& format, const QString& worksheetName,
-                   const QAbstractItemModel& grid);
+                   const QAbstractItemModel& grid, Job* job = nullptr);

@@ -2,8 +2,11 @@
 
 #include "storage/Win1252.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 LineFormat::LineFormat(const RecordLayout& layout, QVector<LinePiece> pieces)
@@ -13,11 +16,20 @@ LineFormat::LineFormat(const RecordLayout& layout, QVector<LinePiece> pieces)
 
 QByteArray LineFormat::build(const char* record) const
 {
-    QByteArray line;
-    line.reserve(160);
-    for (const LinePiece& p : m_pieces) {
+    // The significant bytes of each field first, so that the line is
+    // allocated once at its exact size: a million lines stay small.
+    struct Span {
+        const char* text;
+        int size;
+    };
+    QVarLengthArray<Span, 32> spans(m_pieces.size());
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < m_pieces.size(); ++i) {
+        const LinePiece& p = m_pieces[i];
         if (p.literal) {
-            line.append(p.literal);
+            const int size = static_cast<int>(std::strlen(p.literal));
+            spans[i] = Span{p.literal, size};
+            total += size;
             continue;
         }
         const char* src = record + m_layout->offset(p.field);
@@ -29,13 +41,20 @@ QByteArray LineFormat::build(const char* record) const
             ++begin;
         while (length > begin && text[length - 1] <= 0x20)
             --length;
-        const int size = length - begin;
-        if (p.width == 0) {
-            line.append(src + 1 + begin, size);
-        } else {
-            const int kept = std::min(size, p.width);
-            line.append(src + 1 + begin, kept);
-            line.append(p.width - kept, ' ');
+        const int size = p.width == 0 ? length - begin : std::min(length - begin, p.width);
+        spans[i] = Span{src + 1 + begin, size};
+        total += p.width == 0 ? size : p.width;
+    }
+    QByteArray line(total, Qt::Uninitialized);
+    char* out = line.data();
+    for (qsizetype i = 0; i < m_pieces.size(); ++i) {
+        const Span& s = spans[i];
+        std::memcpy(out, s.text, size_t(s.size));
+        out += s.size;
+        const int width = m_pieces[i].literal ? 0 : m_pieces[i].width;
+        if (width > s.size) {
+            std::memset(out, ' ', size_t(width - s.size));
+            out += width - s.size;
         }
     }
     return line;

@@ -49,14 +49,14 @@ bool PendingFilter::accepts(const char* record) const
 }
 
 void collectLines(ArchiveFile& file, const LineFormat& format, const std::function<bool(const char*)>& accept,
-                  std::vector<ListEntry>& out)
+                  std::vector<ListEntry>& out, Job* job)
 {
-    QByteArray record;
     file.rewind();
+    Job::begin(job, file.count());
     while (!file.atEnd()) {
-        file.readNext(record);
-        if (accept(record.constData()))
-            out.push_back(ListEntry{format.build(record.constData()), file.currentIndex()});
+        const char* record = file.nextRecord();
+        if (accept(record)) out.push_back(ListEntry{format.build(record), file.currentIndex()});
+        Job::step(job);
     }
 }
 

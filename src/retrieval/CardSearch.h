@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CardLines.h"
+#include "storage/Job.h"
 
 #include <QList>
 #include <QString>
@@ -52,9 +53,10 @@ private:
 
 // Reads the cards of an open archive from the first to the last and appends
 // the line of each card that `accept` lets through. Entries appended before
-// a failure stay; the failure (StorageError) goes on to the caller.
+// a failure stay; the failure (StorageError) goes on to the caller, and so
+// does JobCancelled when `job` stops the reading.
 void collectLines(ArchiveFile& file, const LineFormat& format, const std::function<bool(const char*)>& accept,
-                  std::vector<ListEntry>& out);
+                  std::vector<ListEntry>& out, Job* job = nullptr);
 
 // The card behind a list line, read from an open archive. The card at
 // `position` is taken when its line is still `line` (trimmed lines

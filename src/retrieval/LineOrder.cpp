@@ -44,21 +44,17 @@ constexpr qsizetype kPrefix = 16; // bytes of a line held as ranks beside it
 
 struct Item {
     quint64 head[2]; // ranks of the first kPrefix bytes, big-endian, zero after the end
-    const unsigned char* bytes;
-    quint32 size;
-    quint32 index; // position in the unsorted list, the tie-break that keeps file order
+    quint32 index;   // position in the unsorted list, the tie-break that keeps file order
 };
 
 Item itemOf(const QByteArray& line, quint32 index, const Ranks& r)
 {
-    Item item{{0, 0},
-              reinterpret_cast<const unsigned char*>(line.constData()),
-              static_cast<quint32>(line.size()),
-              index};
+    Item item{{0, 0}, index};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.constData());
     unsigned char key[kPrefix] = {};
-    const qsizetype n = std::min<qsizetype>(item.size, kPrefix);
+    const qsizetype n = std::min<qsizetype>(line.size(), kPrefix);
     for (qsizetype i = 0; i < n; ++i)
-        key[i] = r[item.bytes[i]];
+        key[i] = r[bytes[i]];
     item.head[0] = qFromBigEndian<quint64>(key);
     item.head[1] = qFromBigEndian<quint64>(key + 8);
     return item;
@@ -67,15 +63,20 @@ Item itemOf(const QByteArray& line, quint32 index, const Ranks& r)
 // Order of two lines whose first kPrefix ranks are equal (a zero rank after
 // a line's end cannot mislead: equal heads send every pair here, and a line
 // that ends first is decided on sizes below).
-bool tailBefore(const Item& a, const Item& b, const Ranks& r)
+// The lines are reached through the entries: an item stays small.
+bool tailBefore(const Item& a, const Item& b, const std::vector<ListEntry>& entries, const Ranks& r)
 {
-    const qsizetype n = std::min(a.size, b.size);
+    const QByteArray& la = entries[a.index].line;
+    const QByteArray& lb = entries[b.index].line;
+    const qsizetype n = std::min(la.size(), lb.size());
+    const auto* aBytes = reinterpret_cast<const unsigned char*>(la.constData());
+    const auto* bBytes = reinterpret_cast<const unsigned char*>(lb.constData());
     qsizetype i = kPrefix;
     while (i < n) {
         quint64 wa, wb;
         if (i + 8 <= n) {
-            std::memcpy(&wa, a.bytes + i, 8);
-            std::memcpy(&wb, b.bytes + i, 8);
+            std::memcpy(&wa, aBytes + i, 8);
+            std::memcpy(&wb, bBytes + i, 8);
             if (wa == wb) { // equal bytes weigh the same
                 i += 8;
                 continue;
@@ -83,12 +84,12 @@ bool tailBefore(const Item& a, const Item& b, const Ranks& r)
         }
         const qsizetype end = std::min(n, i + 8);
         for (; i < end; ++i) {
-            const unsigned char ca = a.bytes[i];
-            const unsigned char cb = b.bytes[i];
+            const unsigned char ca = aBytes[i];
+            const unsigned char cb = bBytes[i];
             if (ca != cb && r[ca] != r[cb]) return r[ca] < r[cb];
         }
     }
-    if (a.size != b.size) return a.size < b.size;
+    if (la.size() != lb.size()) return la.size() < lb.size();
     return a.index < b.index;
 }
 
@@ -101,22 +102,31 @@ void sortEntries(std::vector<ListEntry>& entries)
     items.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
         items.push_back(itemOf(entries[i].line, static_cast<quint32>(i), r));
-    std::sort(items.begin(), items.end(), [&r](const Item& a, const Item& b) {
+    std::sort(items.begin(), items.end(), [&r, &entries](const Item& a, const Item& b) {
         if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-        return tailBefore(a, b, r);
+        return tailBefore(a, b, entries, r);
     });
-    // The items give way to a bare list of positions before the entries are
-    // gathered into a new list: no more memory at once than the sort took,
-    // and the gather's independent reads overlap where following cycles of
-    // the permutation in place would wait on one cache miss after another.
+    // The items give way to a bare list of positions, and the entries move
+    // into their places along the cycles of that permutation: no second list
+    // of entries, so that a million lines cost no more than the sort took.
     std::vector<quint32> order(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         order[i] = items[i].index;
     std::vector<Item>().swap(items);
-    std::vector<ListEntry> sorted;
-    sorted.reserve(entries.size());
-    for (quint32 from : order)
-        sorted.push_back(std::move(entries[from]));
-    entries = std::move(sorted);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == i) continue;
+        ListEntry held = std::move(entries[i]);
+        std::size_t to = i;
+        for (;;) {
+            const std::size_t from = order[to];
+            order[to] = static_cast<quint32>(to);
+            if (from == i) {
+                entries[to] = std::move(held);
+                break;
+            }
+            entries[to] = std::move(entries[from]);
+            to = from;
+        }
+    }
 }

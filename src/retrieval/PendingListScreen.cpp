@@ -2,6 +2,7 @@
 
 #include "CardListModel.h"
 #include "CardSearch.h"
+#include "shell/LongWork.h"
 #include "shell/Messages.h"
 #include "shell/Services.h"
 #include "storage/ArchiveFile.h"
@@ -29,33 +30,45 @@ PendingListScreen::PendingListScreen(AppContext& ctx, QWidget* owner, const QStr
     txtTrova->setFocus(Qt::OtherFocusReason);
 }
 
-void PendingListScreen::readPendingCards()
+bool PendingListScreen::readPendingCards()
 {
     const LineFormat& format = *setup().format;
     const PendingFilter pending(format.layout(), m_flagControl);
     std::vector<ListEntry> entries;
     bool complete = true;
+    bool done = true;
     try {
-        ArchiveFile file;
-        file.open(setup().archivePath(), format.layout().recordSize());
-        collectLines(
-            file, format, [&pending](const char* r) { return pending.accepts(r); }, entries);
-        file.close();
+        done = runLongWork(this, [&](Job& job) {
+            ArchiveFile file;
+            file.open(setup().archivePath(), format.layout().recordSize());
+            collectLines(
+                file, format, [&pending](const char* r) { return pending.accepts(r); }, entries, &job);
+            file.close();
+            setEntries(std::move(entries));
+        });
     } catch (const StorageError&) {
         complete = false;
     }
-    // The cards found so far are listed, and the list says it is not whole:
-    // an archive that cannot be read must not look like one with nothing
-    // pending.
-    setEntries(std::move(entries));
-    if (!complete) context().messages->plain(this, messages::kAccessFailure);
+    if (!done) return false;
+    if (!complete) {
+        // The cards found so far are listed, and the list says it is not
+        // whole: an archive that cannot be read must not look like one with
+        // nothing pending.
+        setEntries(std::move(entries));
+        context().messages->plain(this, messages::kAccessFailure);
+    }
+    return true;
 }
 
 void PendingListScreen::formShow()
 {
     // Read when shown, not when made: start-up makes one of each list and
-    // must not wait on a large archive.
-    readPendingCards();
+    // must not wait on a large archive. A reading stopped by the user closes
+    // the list, which would otherwise pass for one with nothing pending.
+    if (!readPendingCards()) {
+        QMetaObject::invokeMethod(this, &PendingListScreen::reject, Qt::QueuedConnection);
+        return;
+    }
     txtTrova->setFocus(Qt::OtherFocusReason);
 }
 

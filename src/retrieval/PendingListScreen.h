@@ -21,7 +21,8 @@ protected:
     void formShow() override;
 
 private:
-    void readPendingCards();
+    // Fills the list; false when the user stopped the reading.
+    bool readPendingCards();
 
     QString m_flagControl;
 };

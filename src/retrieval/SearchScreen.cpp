@@ -2,6 +2,7 @@
 
 #include "CardListModel.h"
 #include "CardSearch.h"
+#include "shell/LongWork.h"
 #include "shell/Messages.h"
 #include "shell/Widgets.h"
 #include "storage/ArchiveFile.h"
@@ -9,7 +10,6 @@
 #include "storage/StorageError.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -188,10 +188,13 @@ void SearchScreen::btnCercaClick()
     const CardFilter cardFilter(format.layout(), filled);
     lblConta->setText(QString::number(cardFilter.filledCount()));
 
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool read = readCards(cardFilter);
-    QGuiApplication::restoreOverrideCursor();
-    if (!read) {
+    const Listing read = readCards(cardFilter);
+    if (read == Listing::Stopped) {
+        // Stopped: the screen stays on its filters, as it was.
+        lblAttendere->hide();
+        return;
+    }
+    if (read == Listing::Failed) {
         // The screen stays on its filters; the lines read so far stay in the hidden list.
         context().messages->plain(this, messages::kAccessFailure);
         return;
@@ -205,23 +208,37 @@ void SearchScreen::btnCercaClick()
     afterListing();
 }
 
-bool SearchScreen::readCards(const CardFilter& cardFilter)
+SearchScreen::Listing SearchScreen::readCards(const CardFilter& cardFilter)
 {
     const LineFormat& format = *setup().format;
     std::vector<ListEntry> entries;
     bool failed = false;
+    bool done = true;
     try {
-        ArchiveFile file;
-        file.open(setup().archivePath(), format.layout().recordSize());
-        model()->clear();
-        collectLines(
-            file, format, [&cardFilter](const char* r) { return cardFilter.accepts(r); }, entries);
-        file.close();
+        done = runLongWork(
+            this,
+            [&](Job& job) {
+                ArchiveFile file;
+                file.open(setup().archivePath(), format.layout().recordSize());
+                collectLines(
+                    file, format, [&cardFilter](const char* r) { return cardFilter.accepts(r); }, entries,
+                    &job);
+                file.close();
+                // The list changes only once every line is in, the wait label still showing.
+                model()->clear();
+                setEntries(std::move(entries));
+            },
+            lblAttendere);
     } catch (const StorageError&) {
         failed = true;
     }
-    setEntries(std::move(entries));
-    return !failed;
+    if (!done) return Listing::Stopped;
+    if (failed) {
+        model()->clear();
+        setEntries(std::move(entries));
+        return Listing::Failed;
+    }
+    return Listing::Done;
 }
 
 void SearchScreen::btnAnnullaClick()

@@ -50,9 +50,11 @@ protected:
 
     void formShow() override;
     void formClose() override;
-    // Reads the cards that pass `filter` into the list; false when the
-    // archive could not be read (the lines read so far are listed).
-    virtual bool readCards(const CardFilter& filter);
+    // Reads the cards that pass `filter` into the list, showing its progress:
+    // Failed when the archive could not be read (the lines read so far are
+    // listed), Stopped when the user stopped it (the list as it was).
+    enum class Listing { Done, Failed, Stopped };
+    virtual Listing readCards(const CardFilter& filter);
     // Runs once the result panel shows the list.
     virtual void afterListing() {}
     bool mayLoad() const override;

@@ -1,16 +1,27 @@
 #include "SummaryDate.h"
 
+#include <type_traits>
+
 namespace {
 
-struct Cursor {
-    QStringView text;
+// Over UTF-16 text or over Windows-1252 bytes: only blanks, '/' and digits
+// count, and those are the same in both.
+template <class View> struct Cursor {
+    View text;
     qsizetype at = 0;
 
     bool atEnd() const { return at >= text.size(); }
-    QChar peek() const { return atEnd() ? QChar() : text[at]; }
+    char16_t peek() const { return atEnd() ? 0 : unit(at); }
+    char16_t unit(qsizetype i) const
+    {
+        if constexpr (std::is_same_v<View, QStringView>)
+            return text[i].unicode();
+        else
+            return static_cast<unsigned char>(text[i]);
+    }
     void skipBlanks()
     {
-        while (!atEnd() && text[at] == u' ')
+        while (!atEnd() && unit(at) == u' ')
             ++at;
     }
     bool take(char16_t c)
@@ -24,8 +35,8 @@ struct Cursor {
     {
         value = 0;
         digits = 0;
-        while (!atEnd() && value < 1000 && text[at] >= u'0' && text[at] <= u'9') {
-            value = value * 10 + (text[at].unicode() - u'0');
+        while (!atEnd() && value < 1000 && unit(at) >= u'0' && unit(at) <= u'9') {
+            value = value * 10 + (unit(at) - u'0');
             ++digits;
             ++at;
         }
@@ -33,11 +44,9 @@ struct Cursor {
     }
 };
 
-} // namespace
-
-std::optional<QDate> parseSummaryDate(QStringView text, int currentYear)
+template <class View> std::optional<QDate> parse(View text, int currentYear)
 {
-    Cursor c{text};
+    Cursor<View> c{text};
     int day = 0, month = 0, year = 0, digits = 0;
 
     c.skipBlanks();
@@ -66,4 +75,16 @@ std::optional<QDate> parseSummaryDate(QStringView text, int currentYear)
     const QDate date(year, month, 1);
     if (day < 1 || day > date.daysInMonth()) return std::nullopt;
     return QDate(year, month, day);
+}
+
+} // namespace
+
+std::optional<QDate> parseSummaryDate(QStringView text, int currentYear)
+{
+    return parse(text, currentYear);
+}
+
+std::optional<QDate> parseSummaryDate(QByteArrayView cp1252, int currentYear)
+{
+    return parse(cp1252, currentYear);
 }

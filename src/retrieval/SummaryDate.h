@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QStringView>
 
@@ -11,3 +12,5 @@
 // current year is meant; a year of one or two digits is taken in the century
 // window that ends 49 years after `currentYear`. The day must exist.
 std::optional<QDate> parseSummaryDate(QStringView text, int currentYear);
+// The same over the Windows-1252 bytes of a card's field, undecoded.
+std::optional<QDate> parseSummaryDate(QByteArrayView cp1252, int currentYear);

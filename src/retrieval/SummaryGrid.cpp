@@ -3,13 +3,14 @@
 #include "SummaryDate.h"
 #include "archives/ArchiveDefinition.h"
 #include "storage/ArchiveFile.h"
-#include "storage/FieldCodec.h"
+#include "storage/Job.h"
 #include "storage/StorageError.h"
 #include "storage/Win1252.h"
 
 #include <QBrush>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -44,10 +45,7 @@ std::uint64_t cellKey(int row, int column)
 
 } // namespace
 
-SummaryGridModel::SummaryGridModel(QObject* parent) : QAbstractTableModel(parent)
-{
-    m_rows.resize(kDesignedRows);
-}
+SummaryGridModel::SummaryGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 const SummaryGridModel::Column& SummaryGridModel::column(int c)
 {
@@ -56,7 +54,8 @@ const SummaryGridModel::Column& SummaryGridModel::column(int c)
 
 int SummaryGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    if (parent.isValid()) return 0;
+    return m_designed ? kDesignedRows : static_cast<int>(m_rows.rowCount());
 }
 
 int SummaryGridModel::columnCount(const QModelIndex& parent) const
@@ -70,11 +69,8 @@ QString SummaryGridModel::cell(int row, int column) const
     if (auto it = m_edits.constFind(cellKey(row, column)); it != m_edits.constEnd()) return *it;
     if (m_designed) return {};
     if (column == 0) return QString::number(row + 1);
-    const QByteArray& packed = m_rows[static_cast<size_t>(row)];
-    qsizetype at = 0;
-    for (int f = 1; f < column; ++f)
-        at += 1 + static_cast<unsigned char>(packed[at]);
-    return win1252::decode(packed.constData() + at + 1, static_cast<unsigned char>(packed[at]));
+    const QByteArrayView text = m_rows.cell(static_cast<std::size_t>(row), column - 1);
+    return win1252::decode(text.data(), text.size());
 }
 
 QVariant SummaryGridModel::data(const QModelIndex& index, int role) const
@@ -111,11 +107,13 @@ Qt::ItemFlags SummaryGridModel::flags(const QModelIndex& index) const
     return f;
 }
 
-void SummaryGridModel::appendCard(const char* record)
+namespace {
+
+// Appends the first 18 fields of a register record, trimmed.
+void appendCard(PackedRows& rows, const char* record)
 {
     const RecordLayout& layout = layouts::mailRegister();
-    QByteArray packed;
-    packed.reserve(kFields + 256);
+    rows.beginRow();
     for (int f = 0; f < kFields; ++f) {
         const char* src = record + layout.offset(f);
         const auto* text = reinterpret_cast<const unsigned char*>(src + 1);
@@ -125,24 +123,30 @@ void SummaryGridModel::appendCard(const char* record)
             ++begin;
         while (length > begin && text[length - 1] <= 0x20)
             --length;
-        packed.append(static_cast<char>(length - begin));
-        packed.append(src + 1 + begin, length - begin);
+        rows.add(src + 1 + begin, length - begin);
     }
-    m_rows.push_back(std::move(packed));
 }
 
-bool SummaryGridModel::listPeriod(const QString& path, QDate start, QDate end, int currentYear, int* skipped)
+} // namespace
+
+qsizetype SummaryGridModel::memoryUsed() const
+{
+    return m_rows.memoryUsed();
+}
+
+bool SummaryGridModel::listPeriod(const QString& path, QDate start, QDate end, int currentYear, int* skipped,
+                                  Job* job)
 {
     const RecordLayout& layout = layouts::mailRegister();
     const int dateOffset = layout.offset(layout.indexOf(QStringLiteral("txtDataReg")));
     const int dateWidth = layout.field(layout.indexOf(QStringLiteral("txtDataReg"))).width;
     int left = 0;
     ArchiveFile file;
-    m_readFailed = false;
     try {
         file.open(path, layout.recordSize());
         if (file.count() == 0) {
             file.close();
+            m_readFailed = false;
             return false;
         }
     } catch (const StorageError&) {
@@ -150,27 +154,33 @@ bool SummaryGridModel::listPeriod(const QString& path, QDate start, QDate end, i
         return false;
     }
 
-    beginResetModel();
-    m_rows.clear();
-    m_edits.clear();
-    m_designed = false;
+    PackedRows rows(kFields);
+    bool failed = false;
     try {
-        QByteArray record;
+        Job::begin(job, file.count());
         while (!file.atEnd()) {
-            file.readNext(record);
-            const QString raw = field::loadRaw(record.constData() + dateOffset, dateWidth);
-            const std::optional<QDate> day = parseSummaryDate(raw, currentYear);
+            const char* record = file.nextRecord();
+            Job::step(job);
+            const char* date = record + dateOffset;
+            const std::optional<QDate> day = parseSummaryDate(
+                QByteArrayView(date + 1, std::min<int>(static_cast<unsigned char>(date[0]), dateWidth)),
+                currentYear);
             if (!day) {
                 ++left;
                 continue;
             }
-            if (start <= *day && *day <= end) appendCard(record.constData());
+            if (start <= *day && *day <= end) appendCard(rows, record);
         }
         file.close();
     } catch (const StorageError&) {
         // The rows read so far stay.
-        m_readFailed = true;
+        failed = true;
     }
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_edits.clear();
+    m_designed = false;
+    m_readFailed = failed;
     endResetModel();
     if (skipped) *skipped = left;
     return true;

@@ -5,6 +5,10 @@
 #include <QHash>
 #include <QString>
 
+#include "storage/PackedRows.h"
+
+class Job;
+
 #include <cstdint>
 #include <vector>
 
@@ -14,9 +18,9 @@
 // has ten empty rows. Cells of the columns that are not read-only can be
 // edited; edits change only the grid.
 //
-// Each row keeps its 18 texts as the archive's bytes, one length byte before
-// each, and is decoded only when a cell is asked for: years of cards stay
-// small in memory.
+// Each row keeps its 18 texts as the archive's bytes, packed (PackedRows),
+// and is decoded only when a cell is asked for: years of cards stay small in
+// memory.
 class SummaryGridModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -47,16 +51,21 @@ public:
     // [start, end]. Returns false, leaving the grid as it was, when the file
     // holds no card or cannot be opened. A card whose registration date is
     // not a date is left out; a file that fails half-way keeps the rows read
-    // before. `skipped` counts the cards left out for their date.
-    bool listPeriod(const QString& path, QDate start, QDate end, int currentYear, int* skipped = nullptr);
+    // before. `skipped` counts the cards left out for their date. The rows
+    // are gathered aside and take the grid's place at the end: when `job`
+    // stops the reading, JobCancelled goes on to the caller and the grid is
+    // left exactly as it was.
+    bool listPeriod(const QString& path, QDate start, QDate end, int currentYear, int* skipped = nullptr,
+                    Job* job = nullptr);
     // Whether the last listing met a file that could not be opened or read:
     // the grid then does not show the whole period.
     bool readFailed() const { return m_readFailed; }
 
-private:
-    void appendCard(const char* record);
+    // Bytes held for the rows' texts and starts.
+    qsizetype memoryUsed() const;
 
-    std::vector<QByteArray> m_rows; // empty for a designed empty row
+private:
+    PackedRows m_rows{kColumns - 1};
     QHash<std::uint64_t, QString> m_edits;
     bool m_designed = true;
     bool m_readFailed = false;

@@ -4,6 +4,7 @@
 #include "SummaryGrid.h"
 #include "output/SpreadsheetExport.h"
 #include "shell/GuideTopics.h"
+#include "shell/LongWork.h"
 #include "shell/Messages.h"
 #include "shell/ScreenConventions.h"
 #include "shell/TfrmGuida.h"
@@ -11,7 +12,6 @@
 #include "storage/FieldCodec.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,9 +213,10 @@ void TfrmRiepProtocollo::cmdTrovaClick()
         messages.plain(this, reversedPeriod(start, end));
         return;
     }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_grid->listPeriod(m_registerFile, *first, *last, year);
-    QGuiApplication::restoreOverrideCursor();
+    // Stopped by the user, the grid stays as it was.
+    if (!runLongWork(
+            this, [&](Job& job) { m_grid->listPeriod(m_registerFile, *first, *last, year, nullptr, &job); }))
+        return;
     // A register that cannot be read must not pass for a period without mail.
     if (m_grid->readFailed()) messages.plain(this, messages::kAccessFailure);
 }

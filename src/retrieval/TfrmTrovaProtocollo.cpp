@@ -2,6 +2,7 @@
 
 #include "CardListModel.h"
 #include "YearSearch.h"
+#include "shell/LongWork.h"
 #include "shell/Widgets.h"
 
 #include <QCheckBox>
@@ -48,14 +49,19 @@ TfrmTrovaProtocollo::TfrmTrovaProtocollo(AppContext& ctx, QWidget* owner, QStrin
     setTabOrder(chkTuttiAnni, btnAnnulla);
 }
 
-bool TfrmTrovaProtocollo::readCards(const CardFilter& filter)
+SearchScreen::Listing TfrmTrovaProtocollo::readCards(const CardFilter& filter)
 {
     if (!chkTuttiAnni->isChecked()) return SearchScreen::readCards(filter);
-    YearSearchResult result = searchAllYears(context().folder->path(), filter);
-    m_unreadable = result.unreadable;
-    model()->setYearEntries(std::move(result.entries));
-    makeHeader(true);
-    return true;
+    const bool done = runLongWork(
+        this,
+        [&](Job& job) {
+            YearSearchResult result = searchAllYears(context().folder->path(), filter, &job);
+            m_unreadable = result.unreadable;
+            model()->setYearEntries(std::move(result.entries));
+            makeHeader(true);
+        },
+        lblAttendere);
+    return done ? Listing::Done : Listing::Stopped;
 }
 
 void TfrmTrovaProtocollo::afterListing()

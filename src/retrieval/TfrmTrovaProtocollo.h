@@ -25,7 +25,7 @@ public:
                        "che non compaiono nell'elenco:\n\n%1");
 
 protected:
-    bool readCards(const CardFilter& filter) override;
+    Listing readCards(const CardFilter& filter) override;
     void afterListing() override;
 
 private:

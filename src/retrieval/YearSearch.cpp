@@ -33,7 +33,7 @@ std::vector<YearFile> registerFiles(const QString& folder)
     return files;
 }
 
-YearSearchResult searchAllYears(const QString& folder, const CardFilter& filter)
+YearSearchResult searchAllYears(const QString& folder, const CardFilter& filter, Job* job)
 {
     YearSearchResult result;
     const LineFormat& format = lines::registerLine();
@@ -44,7 +44,7 @@ YearSearchResult searchAllYears(const QString& folder, const CardFilter& filter)
         try {
             ArchiveFile archive;
             archive.open(file.path, archives::mailRegister().recordSize());
-            collectLines(archive, format, accept, found);
+            collectLines(archive, format, accept, found, job);
             archive.close();
         } catch (const StorageError&) {
             result.unreadable.append(archives::mailRegister().fileName(file.year));

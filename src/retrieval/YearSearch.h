@@ -8,6 +8,7 @@
 #include <vector>
 
 class CardFilter;
+class Job;
 
 // The register keeps one file per year; these search all of them at once.
 
@@ -48,5 +49,5 @@ struct YearSearchResult {
 // Runs `filter` over every register file of `folder`. A file that cannot be
 // opened or read is named in `unreadable`; the lines it gave before failing
 // stay, as they do in the search of one year, and the other years are still
-// read.
-YearSearchResult searchAllYears(const QString& folder, const CardFilter& filter);
+// read. JobCancelled goes on to the caller when `job` stops the search.
+YearSearchResult searchAllYears(const QString& folder, const CardFilter& filter, Job* job = nullptr);

@@ -310,13 +310,18 @@ void ArchiveFile::fillReadAhead(std::int64_t k)
     if (m_aheadCount == 0) throw StorageError(QStringLiteral("read beyond the end of %1").arg(m_path));
 }
 
-void ArchiveFile::readNext(QByteArray& record)
+const char* ArchiveFile::nextRecord()
 {
     requireOpen();
     const std::int64_t k = m_current;
     if (k < m_aheadFirst || k >= m_aheadFirst + m_aheadCount) fillReadAhead(k);
-    record.resize(m_recordSize);
-    std::memcpy(record.data(), m_ahead.constData() + (k - m_aheadFirst) * m_recordSize,
-                static_cast<size_t>(m_recordSize));
     m_current = k + 1;
+    return m_ahead.constData() + (k - m_aheadFirst) * m_recordSize;
+}
+
+void ArchiveFile::readNext(QByteArray& record)
+{
+    const char* next = nextRecord();
+    record.resize(m_recordSize);
+    std::memcpy(record.data(), next, static_cast<size_t>(m_recordSize));
 }

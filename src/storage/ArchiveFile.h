@@ -55,6 +55,9 @@ public:
     // Sequential reading from the current index, for whole-file scans.
     bool atEnd() const;
     void readNext(QByteArray& record);
+    // The next record without a copy: the bytes stay valid until the next
+    // read, write or close.
+    const char* nextRecord();
     std::int64_t currentIndex() const { return m_current; }
     void rewind() { m_current = 0; }
 

@@ -1,6 +1,7 @@
 #include "Win1252.h"
 
 #include <array>
+#include <cstring>
 
 namespace win1252 {
 namespace {
@@ -45,7 +46,20 @@ QString decode(const char* bytes, qsizetype length)
     QString text(length, Qt::Uninitialized);
     auto* out = reinterpret_cast<char16_t*>(text.data());
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
-    for (qsizetype i = 0; i < length; ++i)
+    qsizetype i = 0;
+    // Eight bytes below 0x80 at a time: those are their own code points.
+    for (; i + 8 <= length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, in + i, 8);
+        if (word & 0x8080808080808080ull) {
+            for (int k = 0; k < 8; ++k)
+                out[i + k] = kDecode[in[i + k]];
+        } else {
+            for (int k = 0; k < 8; ++k)
+                out[i + k] = in[i + k];
+        }
+    }
+    for (; i < length; ++i)
         out[i] = kDecode[in[i]];
     return text;
 }

@@ -123,6 +123,22 @@ private slots:
         QTest::newRow("empty") << QByteArray() << QByteArray() << QString();
         const QByteArray full = QByteArray(249, 'x') + 'y';
         QTest::newRow("250 characters whole") << full << full << QString::fromLatin1(full);
+        // Markup on either side of each eight-byte stretch the writer copies whole.
+        for (const int at : {0, 1, 7, 8, 9, 15, 16, 17}) {
+            QByteArray text = "abcdefghijklmnopqrstuvwxyz0123";
+            QByteArray escaped = text;
+            text.insert(at, "<&>");
+            escaped.insert(at, "&lt;&amp;&gt;");
+            QTest::addRow("markup at %d", at) << text << escaped << QString::fromLatin1(text);
+        }
+        QTest::newRow("markup runs far apart")
+            << QByteArray("0123456789abcdef>0123456789abcdef&0123456789")
+            << QByteArray("0123456789abcdef&gt;0123456789abcdef&amp;0123456789")
+            << QStringLiteral("0123456789abcdef>0123456789abcdef&0123456789");
+        QTest::newRow("high bytes beside markup")
+            << QByteArray("\xe0\xe8\xec\xf2\xf9\xff\x80\x9c<\xe0\xe8\xec\xf2\xf9\xff\x80\x9c")
+            << QByteArray("\xe0\xe8\xec\xf2\xf9\xff\x80\x9c&lt;\xe0\xe8\xec\xf2\xf9\xff\x80\x9c")
+            << QString::fromUtf8("àèìòùÿ€œ<àèìòùÿ€œ");
     }
 
     void cellText()

@@ -8,6 +8,7 @@
 #include "retrieval/SummaryDate.h"
 #include "retrieval/SummaryGrid.h"
 #include "storage/ArchiveFile.h"
+#include "storage/Win1252.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -462,6 +463,8 @@ void RetrievalCore::dateConversion_data()
     QTest::newRow("empty") << "" << 2024 << none;
     QTest::newRow("day only") << "12" << 2024 << none;
     QTest::newRow("sign") << "+1/3/2024" << 2024 << none;
+    QTest::newRow("accented digit look-alike") << "1/3/2024\u00B2" << 2024 << none;
+    QTest::newRow("no-break blank") << "1/3/\u00A02024" << 2024 << none;
 }
 
 void RetrievalCore::dateConversion()
@@ -471,6 +474,9 @@ void RetrievalCore::dateConversion()
     QFETCH(QDate, day);
     const std::optional<QDate> got = parseSummaryDate(text, currentYear);
     QCOMPARE(got.value_or(QDate()), day);
+    // Straight from a card's bytes, as the summary reads them, the same.
+    const QByteArray bytes = win1252::encode(text);
+    QCOMPARE(parseSummaryDate(QByteArrayView(bytes), currentYear).value_or(QDate()), day);
 }
 
 namespace {

@@ -1,0 +1,97 @@
+#include "PackedRows.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kBlockBits = 20;
+constexpr qsizetype kBlockSize = qsizetype(1) << kBlockBits;
+// The length byte of a reference, followed by the five-byte position of the
+// text it stands for (its length byte).
+constexpr unsigned char kReference = 0xFF;
+constexpr int kReferenceSize = 6;
+
+} // namespace
+
+PackedRows::PackedRows(int fields)
+    : m_fields(fields), m_recent(static_cast<std::size_t>(fields)),
+      m_nextRecent(static_cast<std::size_t>(fields))
+{
+    for (auto& recent : m_recent)
+        recent.fill(-1);
+}
+
+const unsigned char* PackedRows::at(std::int64_t position) const
+{
+    return m_blocks[static_cast<std::size_t>(position >> kBlockBits)].get() + (position & (kBlockSize - 1));
+}
+
+void PackedRows::beginRow()
+{
+    // A whole row always fits in the rest of its block.
+    const qsizetype longest = qsizetype(m_fields) * (1 + kLongestText);
+    if (m_blocks.empty() || kBlockSize - m_blockUsed < longest) {
+        m_blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(kBlockSize));
+        m_blockUsed = 0;
+    }
+    m_start.push_back(std::int64_t(m_blocks.size() - 1) * kBlockSize + m_blockUsed);
+    m_addField = 0;
+    m_readRow = SIZE_MAX;
+}
+
+void PackedRows::add(const char* text, int size)
+{
+    Q_ASSERT(size >= 0 && size <= kLongestText);
+    const std::int64_t here = std::int64_t(m_blocks.size() - 1) * kBlockSize + m_blockUsed;
+    const int field = m_addField++;
+    unsigned char* out = m_blocks.back().get() + m_blockUsed;
+    if (size > kReferenceSize - 1 && field < m_fields) {
+        auto& recent = m_recent[static_cast<std::size_t>(field)];
+        for (const std::int64_t position : recent) {
+            if (position < 0) continue;
+            const unsigned char* kept = at(position);
+            if (*kept != size || std::memcmp(kept + 1, text, static_cast<std::size_t>(size)) != 0) continue;
+            out[0] = kReference;
+            for (int i = 0; i < 5; ++i)
+                out[1 + i] = static_cast<unsigned char>(position >> (8 * i));
+            m_blockUsed += kReferenceSize;
+            return;
+        }
+        int& next = m_nextRecent[static_cast<std::size_t>(field)];
+        recent[static_cast<std::size_t>(next)] = here;
+        next = (next + 1) % kRecent;
+    }
+    out[0] = static_cast<unsigned char>(size);
+    std::memcpy(out + 1, text, static_cast<std::size_t>(size));
+    m_blockUsed += 1 + size;
+}
+
+QByteArrayView PackedRows::cell(std::size_t row, int field) const
+{
+    const unsigned char* p;
+    int f;
+    if (row == m_readRow && field >= m_readField) {
+        p = m_readAt;
+        f = m_readField;
+    } else {
+        p = at(m_start[row]);
+        f = 0;
+    }
+    for (; f < field; ++f)
+        p += *p == kReference ? kReferenceSize : 1 + *p;
+    m_readRow = row;
+    m_readField = f;
+    m_readAt = p;
+    if (*p == kReference) {
+        std::int64_t position = 0;
+        for (int i = 0; i < 5; ++i)
+            position |= std::int64_t(p[1 + i]) << (8 * i);
+        p = at(position);
+    }
+    return QByteArrayView(reinterpret_cast<const char*>(p + 1), *p);
+}
+
+qsizetype PackedRows::memoryUsed() const
+{
+    return qsizetype(m_blocks.size()) * kBlockSize + qsizetype(m_start.capacity() * sizeof(std::int64_t));
+}

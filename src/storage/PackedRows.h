@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QtGlobal>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Rows of short texts (at most 250 bytes each, the widest field of a record)
+// as a grid keeps the cards it shows: packed row after row into large blocks
+// that never move, each text after a byte that holds its length. A text that
+// equals one of the last few texts kept whole in its column is held as a
+// reference to that one instead, so that the values a column repeats (an
+// office, an operator, a category) cost six bytes a row rather than their
+// length. A row costs about its texts and eight bytes for its start.
+class PackedRows final {
+public:
+    explicit PackedRows(int fields = 0);
+
+    int fields() const { return m_fields; }
+    std::size_t rowCount() const { return m_start.size(); }
+
+    // A new row, its texts then added one per field, in field order.
+    void beginRow();
+    void add(const char* text, int size);
+
+    // The text of `field` in `row`. Reading a row's fields in order is
+    // cheapest: each read goes on from the one before.
+    QByteArrayView cell(std::size_t row, int field) const;
+
+    // Bytes held for the texts and the row starts.
+    qsizetype memoryUsed() const;
+
+    static constexpr int kLongestText = 250;
+
+private:
+    static constexpr int kRecent = 4;
+    const unsigned char* at(std::int64_t position) const;
+
+    int m_fields = 0;
+    std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+    qsizetype m_blockUsed = 0;         // in the last block
+    std::vector<std::int64_t> m_start; // block index times the block size, plus the offset
+    // Per field, where its last texts kept whole are, for the references.
+    std::vector<std::array<std::int64_t, kRecent>> m_recent;
+    std::vector<int> m_nextRecent;
+    int m_addField = 0; // the field the next add() fills
+
+    // Where the last read ended, so that the next field of the row goes on from there.
+    mutable std::size_t m_readRow = SIZE_MAX;
+    mutable int m_readField = 0;
+    mutable const unsigned char* m_readAt = nullptr;
+};
