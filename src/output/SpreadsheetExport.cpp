@@ -1,6 +1,7 @@
 #include "SpreadsheetExport.h"
 
 #include "XlsxExport.h"
+#include "shell/OpenFile.h"
 #include "shell/Services.h"
 #include "storage/AtomicFile.h"
 #include "storage/StorageError.h"
@@ -78,8 +79,7 @@ void exportWith(Writer write, const QString& fileName, AppContext& ctx, QWidget*
         ctx.messages->plain(owner, exportmsg::kFailure);
         return;
     }
-    if (ctx.messages->question(owner, exportmsg::kDone))
-        ctx.misc->Open(QLatin1Char('"') + path + QLatin1Char('"'));
+    if (ctx.messages->question(owner, exportmsg::kDone)) openFile(ctx, owner, path);
 }
 
 } // namespace

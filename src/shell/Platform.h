@@ -38,11 +38,12 @@ private:
     QString m_path;
 };
 
-// The one way of handing something to the desktop shell.
+// The one way of handing something to the desktop shell. False when nothing
+// took it: for a local file, when no program is there to open it.
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
-    virtual void openUrl(const class QUrl& url) = 0;
+    virtual bool openUrl(const class QUrl& url) = 0;
 };
 
 // The process-wide formats: dates as two-digit day, two-digit month and

@@ -33,11 +33,13 @@ public:
     virtual void plain(QWidget* parent, const QString& text) = 0;
 };
 
-// The file-open dialog: the full path of the chosen file, or nothing.
+// The file-open dialog, opened in `startFolder`: the full path of the chosen
+// file, or nothing.
 class FileDialogService {
 public:
     virtual ~FileDialogService() = default;
-    virtual std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+    virtual std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& filter,
+                                            const QString& startFolder) = 0;
 };
 
 // The printer: shows the print dialog, then lets `paint` draw the pages on the

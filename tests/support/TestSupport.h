@@ -45,10 +45,12 @@ public:
 
 class TestFileDialog final : public FileDialogService {
 public:
-    std::optional<QString> openFile(QWidget*, const QString& title, const QString& filter) override;
+    std::optional<QString> openFile(QWidget*, const QString& title, const QString& filter,
+                                    const QString& startFolder) override;
     std::deque<QString> next; // chosen paths, first to last; a null text cancels
 
     QStringList titles;
+    QStringList startFolders;
 };
 
 class TestPrinter final : public PrintService {
@@ -77,8 +79,13 @@ public:
 
 class RecordingOpener final : public UrlOpener {
 public:
-    void openUrl(const QUrl& url) override { urls.append(url); }
+    bool openUrl(const QUrl& url) override
+    {
+        urls.append(url);
+        return opens;
+    }
     QList<QUrl> urls;
+    bool opens = true; // false: no program opens what it is handed
 };
 
 // A fresh program folder in a temporary directory with doubles for every
