@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils imagemagick poppler-utils
   dbus dbus-x11 at-spi2-core python3-pyatspi
   libxlsxwriter-dev unzip
+  desktop-file-utils
 )
 
 missing=()

@@ -3,13 +3,19 @@
 #include "shell/SystemServices.h"
 #include "shell/TfrmPassword.h"
 
+#include <QStandardPaths>
+
 int main(int argc, char** argv)
 {
     setUpBeforeApplication();
     FascivoApplication app(argc, argv);
     setUpToolkit(app);
 
-    SystemServices services(QCoreApplication::applicationDirPath());
+    // A portable folder keeps its files beside the program; an installation
+    // the user may not write to keeps them in ~/.local/share/Fascivo.
+    SystemServices services(
+        runningProgramFolder(QCoreApplication::applicationDirPath(),
+                             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
     AppContext ctx;
     services.bind(ctx);
     ctx.endProgram = [] { QCoreApplication::quit(); };

@@ -3,6 +3,7 @@
 #include "Platform.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -40,6 +41,10 @@ void setUpToolkit(QApplication& app)
     // No display name of its own: the window system would append it to
     // every caption (" Fascivo - Autenticazione - Fascivo").
     app.setApplicationName(QStringLiteral("Fascivo"));
+    // Every window's icon, which the window manager and the taskbar show;
+    // the desktop entry of an installation bears the same name.
+    app.setWindowIcon(QIcon(QString::fromLatin1(kApplicationIcon)));
+    QGuiApplication::setDesktopFileName(QStringLiteral("fascivo"));
     formats::apply();
 
     auto* translator = new QTranslator(&app);

@@ -19,8 +19,11 @@ private:
     bool m_reporting = false;
 };
 
-// Selects software rendering, the Italian translations of the toolkit's own
-// buttons and the fonts that stand for the ones the screens name. Call
-// setUpBeforeApplication() before the application object exists.
+// The program's own icon, compiled in with the artwork.
+inline constexpr char kApplicationIcon[] = ":/app/fascivo.svg";
+
+// Selects software rendering, the program's icon, the Italian translations of
+// the toolkit's own buttons and the fonts that stand for the ones the screens
+// name. Call setUpBeforeApplication() before the application object exists.
 void setUpBeforeApplication();
 void setUpToolkit(QApplication& app);

@@ -159,7 +159,7 @@ private:
 } // namespace
 
 struct SystemServices::Impl {
-    explicit Impl(const QString& folderPath) : folder(folderPath), misc(opener) {}
+    explicit Impl(FixedProgramFolder programFolder) : folder(std::move(programFolder)), misc(opener) {}
     FixedProgramFolder folder;
     SystemClock clock;
     BoxMessages messages;
@@ -170,7 +170,11 @@ struct SystemServices::Impl {
     TMisc misc;
 };
 
-SystemServices::SystemServices(const QString& programFolder) : d(std::make_unique<Impl>(programFolder)) {}
+SystemServices::SystemServices(const QString& programFolder)
+    : SystemServices(FixedProgramFolder(programFolder))
+{
+}
+SystemServices::SystemServices(FixedProgramFolder folder) : d(std::make_unique<Impl>(std::move(folder))) {}
 SystemServices::~SystemServices() = default;
 
 void SystemServices::bind(AppContext& ctx)

@@ -9,6 +9,7 @@
 class SystemServices final {
 public:
     explicit SystemServices(const QString& programFolder);
+    explicit SystemServices(FixedProgramFolder folder);
     ~SystemServices();
 
     // Fills every service of `ctx` except the screens and endProgram.

@@ -78,12 +78,12 @@ void TfrmGuida::setTopic(const QString& title)
 
 QString TfrmGuida::pdfTarget(const ProgramFolder& folder)
 {
-    return QLatin1Char('"') + folder.file(kGuideFile) + QLatin1Char('"');
+    return QLatin1Char('"') + folder.installedFile(kGuideFile) + QLatin1Char('"');
 }
 
 void TfrmGuida::lnkWebClick()
 {
-    openFile(context(), this, context().folder->file(kGuideFile));
+    openFile(context(), this, context().folder->installedFile(kGuideFile));
 }
 
 void TfrmGuida::btnChiudiClick()

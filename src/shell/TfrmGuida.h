@@ -23,7 +23,8 @@ public:
     void setTopic(const QString& title);
 
     // The text handed to the shell to open the user guide: its path in the
-    // program folder, in double quotes so that blanks in the path survive.
+    // folder the program was installed in, in double quotes so that blanks in
+    // the path survive.
     static QString pdfTarget(const ProgramFolder& folder);
     static inline const QString kGuideFile = QStringLiteral("Guida.pdf");
 

@@ -21,6 +21,8 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -161,6 +163,7 @@ private slots:
     void virtualKeyCodes();
     void escapedExceptionIsReported();
     void captionsCarryNoApplicationSuffix();
+    void windowsCarryTheProgramIcon();
     void realQuestionHasItalianButtons();
 };
 
@@ -631,6 +634,30 @@ void TestShell::captionsCarryNoApplicationSuffix()
     const QString display = QGuiApplication::applicationDisplayName();
     QCoreApplication::setApplicationName(name);
     QCOMPARE(display, QStringLiteral("prova"));
+}
+
+// Every window shows the program's own icon to the window manager and the
+// taskbar, drawn from the artwork at any size; the desktop entry that an
+// installation puts beside it bears the name the window system is given.
+void TestShell::windowsCarryTheProgramIcon()
+{
+    const QIcon icon = QApplication::windowIcon();
+    QVERIFY(!icon.isNull());
+    for (int size : {16, 32, 64, 256}) {
+        const QImage image = icon.pixmap(size, size).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        // Drawn, not blank: the tile's blue fills the middle.
+        const QColor middle = image.pixelColor(size / 2, size / 4);
+        QVERIFY2(middle.alpha() == 255 && middle.blue() > middle.red(), qPrintable(QString::number(size)));
+    }
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("fascivo"));
+
+    TestEnvironment env;
+    Screens& s = env.createScreens();
+    for (QWidget* w : s.all()) {
+        QVERIFY2(!w->windowIcon().isNull(), w->metaObject()->className());
+        QCOMPARE(w->windowIcon().cacheKey(), icon.cacheKey());
+    }
 }
 
 // The platform's dialog: Sì, No and Annulla, each giving its answer; Escape
