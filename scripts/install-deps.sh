@@ -10,7 +10,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth x11-utils imagemagick poppler-utils
   dbus dbus-x11 at-spi2-core python3-pyatspi
-  libxlsxwriter-dev unzip
+  libxlsxwriter-dev libarchive-dev unzip
   desktop-file-utils
 )
 

@@ -2,6 +2,7 @@
 #include "shell/Screens.h"
 #include "shell/SystemServices.h"
 #include "shell/TfrmPassword.h"
+#include "tools/Presence.h"
 
 #include <QStandardPaths>
 
@@ -18,6 +19,9 @@ int main(int argc, char** argv)
                              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
     AppContext ctx;
     services.bind(ctx);
+    // Seen by the other copies of the program for as long as this one runs;
+    // waits while a restore replaces the folder's data.
+    presence::enter(ctx.folder->path());
     ctx.endProgram = [] { QCoreApplication::quit(); };
     app.setErrorReport([&ctx](const QString& detail) {
         ctx.messages->plain(QApplication::activeWindow(),

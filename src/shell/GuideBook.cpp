@@ -22,6 +22,7 @@ QList<Chapter> bookChapters()
         {QStringLiteral("Protocollo Posta"), {topic(kRegister), topic(kSummary), topic(kRegisterExport)}},
         {QStringLiteral("Atti e Scritture"), {topic(kDeeds), topic(kDeedsExport)}},
         {QStringLiteral("Altri Documenti"), {topic(kDocuments), topic(kDocumentsExport)}},
+        {kCare, {topic(kCare)}},
     };
 }
 

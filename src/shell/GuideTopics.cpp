@@ -212,6 +212,38 @@ QStringList summaryParagraphs()
     };
 }
 
+QStringList careParagraphs()
+{
+    return {
+        u("Nella finestra principale, sotto i tre archivi, si trovano tre funzioni che proteggono i dati: "
+          "Copia di sicurezza, Ripristina e Verifica archivi. Ciascuna si attiva con un clic oppure "
+          "raggiungendola con il tasto Tab e premendo Invio o la barra spaziatrice."),
+        u("Copia di sicurezza salva in un unico file, nella cartella scelta (per esempio su una chiavetta "
+          "USB o su un disco esterno), tutti i dati del programma: il protocollo di ogni anno, gli atti e le "
+          "scritture, gli altri documenti, le impostazioni, la password e la cartella Documenti_Allegati "
+          "con i file allegati. Il file prende il nome dalla data e dall'ora della copia, per esempio "
+          "Fascivo-2026-12-12-1030.zip."),
+        u("La copia si può fare anche mentre altre postazioni lavorano sugli stessi archivi: una scheda "
+          "salvata in quel momento entra nella copia per intero oppure non vi entra affatto. Prima di "
+          "annunciare che la copia è completa, il programma la rilegge e confronta ogni file con il codice "
+          "di controllo registrato al suo interno; se lo spazio finisce o la cartella non può essere "
+          "scritta, lo segnala e non lascia alcun file incompleto."),
+        u("Ripristina riporta gli archivi allo stato di una copia di sicurezza. Il programma controlla che "
+          "il file scelto sia una copia integra fatta da Fascivo e chiede conferma; il ripristino è "
+          "possibile solo quando nessun'altra postazione sta usando gli archivi. I dati presenti prima del "
+          "ripristino non vengono cancellati ma spostati in una cartella chiamata Prima-del-ripristino, "
+          "seguita dalla data e dall'ora, da cui possono essere ripresi."),
+        u("Verifica archivi controlla ogni archivio e ogni anno del protocollo senza modificare nulla e "
+          "mostra un rapporto, che si può stampare: byte alla fine di un file che non formano una scheda "
+          "intera, campi danneggiati, caratteri non validi, date che non si possono leggere, numeri di "
+          "protocollo assegnati due volte o saltati, file allegati mancanti e file della cartella "
+          "Documenti_Allegati che nessuna scheda indica."),
+        u("Quando la fine di un archivio contiene byte che non formano una scheda intera, il pulsante "
+          "Ripara propone di tagliarli: prima del taglio i byte vengono salvati in un file accanto "
+          "all'archivio, e le schede non vengono toccate."),
+    };
+}
+
 } // namespace
 
 const QList<Topic>& topics()
@@ -235,6 +267,7 @@ const QList<Topic>& topics()
             {kDocumentsExport,
              {exportOpening("l'archivio degli altri documenti"), exportGridParagraph(),
               exportSaveParagraph()}},
+            {kCare, careParagraphs()},
         };
     }();
     return all;

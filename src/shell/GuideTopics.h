@@ -17,6 +17,7 @@ inline const QString kDeedsExport =
     QStringLiteral("Esportazione archivio atti e scritture in Microsoft Excel.");
 inline const QString kDocumentsExport =
     QStringLiteral("Esportazione archivio altri documenti in Microsoft Excel.");
+inline const QString kCare = QStringLiteral("Copie di sicurezza e verifica degli archivi.");
 
 struct Topic {
     QString title;

@@ -34,12 +34,14 @@ public:
 };
 
 // The file-open dialog, opened in `startFolder`: the full path of the chosen
-// file, or nothing.
+// file, or nothing; and the folder choice: the full path of the chosen folder,
+// or nothing.
 class FileDialogService {
 public:
     virtual ~FileDialogService() = default;
     virtual std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& filter,
                                             const QString& startFolder) = 0;
+    virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& title) = 0;
 };
 
 // The printer: shows the print dialog, then lets `paint` draw the pages on the

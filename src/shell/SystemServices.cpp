@@ -89,6 +89,12 @@ public:
         if (path.isEmpty()) return std::nullopt;
         return path;
     }
+    std::optional<QString> chooseFolder(QWidget* parent, const QString& title) override
+    {
+        const QString path = QFileDialog::getExistingDirectory(parent, title);
+        if (path.isEmpty()) return std::nullopt;
+        return path;
+    }
 };
 
 class DialogPrinter final : public PrintService {

@@ -7,9 +7,12 @@
 #include "TfrmInfo.h"
 #include "TfrmSplash.h"
 #include "Widgets.h"
+#include "reports/ReportPrinting.h"
 #include "screens/TfrmAltri.h"
 #include "screens/TfrmAtti.h"
 #include "screens/TfrmMenuProtocollo.h"
+#include "tools/BackupActions.h"
+#include "tools/TfrmVerifica.h"
 
 TfrmAvvio::TfrmAvvio(AppContext& ctx)
     : FullScreen(ctx, QStringLiteral("frmAvvio"), QStringLiteral(" Fascivo"))
@@ -83,11 +86,35 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx)
     for (PictureButton* b : {imgInfo, imgGuida, imgCopyright, imgSito, imgEsci})
         b->setToolTip(b->accessibleName());
 
+    // The care of the archives, in a row beneath the tiles, one under each.
+    const struct {
+        PictureButton** picture;
+        const char* name;
+        const char* resource;
+        QString accessible;
+        QString hint;
+    } care[] = {
+        {&imgCopia, "imgCopia", ":/launcher/copia.svg", QStringLiteral("Copia di sicurezza"),
+         QStringLiteral("Crea una copia di sicurezza di tutti gli archivi.")},
+        {&imgRipristina, "imgRipristina", ":/launcher/ripristina.svg",
+         QStringLiteral("Ripristina da una copia di sicurezza"),
+         QStringLiteral("Ripristina gli archivi da una copia di sicurezza.")},
+        {&imgVerifica, "imgVerifica", ":/launcher/verifica.svg", QStringLiteral("Verifica archivi"),
+         QString::fromUtf8("Verifica l'integrità degli archivi.")},
+    };
+    int careX = 57;
+    for (const auto& c : care) {
+        *c.picture = button(c.name, c.resource, c.accessible, {careX, 588, 260, 36});
+        (*c.picture)->setAccessibleDescription(c.hint);
+        (*c.picture)->setToolTip(c.hint);
+        careX += 310;
+    }
+
     // Pictures only, yet reachable without a mouse: Tab walks the three
     // archive buttons and the icons, Space or Enter presses the one reached.
     QWidget* previous = nullptr;
-    for (PictureButton* b :
-         {btnPosta, btnAtti, btnAltri, imgInfo, imgGuida, imgCopyright, imgSito, imgEsci}) {
+    for (PictureButton* b : {btnPosta, btnAtti, btnAltri, imgCopia, imgRipristina, imgVerifica, imgInfo,
+                             imgGuida, imgCopyright, imgSito, imgEsci}) {
         b->setFocusPolicy(Qt::TabFocus);
         if (previous) setTabOrder(previous, b);
         previous = b;
@@ -105,6 +132,9 @@ TfrmAvvio::TfrmAvvio(AppContext& ctx)
     connect(imgCopyright, &PictureButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
     connect(imgSito, &PictureButton::clicked, this, &TfrmAvvio::imgSitoClick);
     connect(imgEsci, &PictureButton::clicked, this, &TfrmAvvio::imgEsciClick);
+    connect(imgCopia, &PictureButton::clicked, this, &TfrmAvvio::imgCopiaClick);
+    connect(imgRipristina, &PictureButton::clicked, this, &TfrmAvvio::imgRipristinaClick);
+    connect(imgVerifica, &PictureButton::clicked, this, &TfrmAvvio::imgVerificaClick);
 }
 
 void TfrmAvvio::imgPostaClick()
@@ -138,6 +168,23 @@ void TfrmAvvio::imgSitoClick()
 void TfrmAvvio::imgEsciClick()
 {
     context().endProgram();
+}
+void TfrmAvvio::imgCopiaClick()
+{
+    backup::backUp(context(), this);
+}
+void TfrmAvvio::imgRipristinaClick()
+{
+    backup::restoreFrom(context(), this);
+}
+void TfrmAvvio::imgVerificaClick()
+{
+    AppContext& ctx = context();
+    openDialog<TfrmVerifica>(ctx, this, QString(), [&ctx](TfrmVerifica& dialog) {
+        dialog.setPrinter([&ctx](QWidget* owner, const QString& title, const QStringList& lines) {
+            printListReport(ctx, owner, title, lines);
+        });
+    });
 }
 void TfrmAvvio::formClose()
 {

@@ -14,6 +14,8 @@ public:
     PictureButton *imgAtti, *btnAtti, *infAtti;
     PictureButton *imgAltri, *btnAltri, *infAltri;
     PictureButton *imgInfo, *imgGuida, *imgCopyright, *imgSito, *imgEsci;
+    // The care of the archives: backup copy, restore, integrity check.
+    PictureButton *imgCopia, *imgRipristina, *imgVerifica;
 
     void imgPostaClick();
     void imgAttiClick();
@@ -23,6 +25,9 @@ public:
     void imgCopyrightClick();
     void imgSitoClick();
     void imgEsciClick();
+    void imgCopiaClick();
+    void imgRipristinaClick();
+    void imgVerificaClick();
 
     static inline const QString kWebAddress = QStringLiteral("https://www.fascivo.it");
 

@@ -167,6 +167,51 @@ ArchiveFile::WriteLock::~WriteLock()
     m_file.releaseWriteLock();
 }
 
+ArchiveFile::ReadLock::ReadLock(ArchiveFile& file) : m_file(file)
+{
+    m_file.requireOpen();
+    if (!m_file.m_locking) return;
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kLockOffset;
+    lock.l_len = 1;
+    while (::fcntl(m_file.m_fd, F_OFD_SETLKW, &lock) != 0) {
+        if (errno != EINTR)
+            throw StorageError(describe(QStringLiteral("cannot lock"), m_file.m_path, errno), errno);
+    }
+    // What was read ahead before the lock may have been written over since.
+    m_file.m_aheadCount = 0;
+    m_file.m_scanEnd = -1;
+}
+
+ArchiveFile::ReadLock::~ReadLock()
+{
+    if (!m_file.m_locking || m_file.m_fd < 0) return;
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kLockOffset;
+    lock.l_len = 1;
+    ::fcntl(m_file.m_fd, F_OFD_SETLK, &lock);
+}
+
+std::int64_t ArchiveFile::size() const
+{
+    requireOpen();
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        throw StorageError(describe(QStringLiteral("cannot stat"), m_path, errno), errno);
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+qsizetype ArchiveFile::readBytes(std::int64_t offset, char* dest, qsizetype length)
+{
+    requireOpen();
+    if (offset < 0) throw StorageError(QStringLiteral("negative offset"));
+    return readFully(dest, length, offset);
+}
+
 qsizetype ArchiveFile::readFully(char* dest, qsizetype length, std::int64_t offset)
 {
     qsizetype done = 0;

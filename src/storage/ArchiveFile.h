@@ -73,6 +73,29 @@ public:
         ArchiveFile& m_file;
     };
 
+    // Holds a shared lock on the byte the write lock covers: appends and
+    // overwrites by any copy of the program wait until it ends, while other
+    // readers and other shared holders do not. Under it the file holds only
+    // whole records written whole (and any tail it had before), so that a
+    // copy taken under it has every card complete or absent. Needs no write
+    // access; never write through the file while holding it.
+    class ReadLock final {
+    public:
+        explicit ReadLock(ArchiveFile& file);
+        ~ReadLock();
+        ReadLock(const ReadLock&) = delete;
+        ReadLock& operator=(const ReadLock&) = delete;
+
+    private:
+        ArchiveFile& m_file;
+    };
+
+    // The size of the file in bytes, tail included.
+    std::int64_t size() const;
+    // Reads up to `length` bytes from `offset`, fewer at the end of the file;
+    // returns how many were read. For copying the file whole.
+    qsizetype readBytes(std::int64_t offset, char* dest, qsizetype length);
+
     // Test hook: lets a test show what happens to concurrent appends without
     // the lock. Never switched off by the program itself.
     void setLocking(bool enabled) { m_locking = enabled; }

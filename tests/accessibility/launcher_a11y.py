@@ -21,6 +21,7 @@ TILES = [
     "Informazioni su Fascivo", "Guida: uno sguardo a Fascivo",
     "Informazioni sull'autore di Fascivo", "Visita il sito www.fascivo.it",
     "Esci dal programma",
+    "Copia di sicurezza", "Ripristina da una copia di sicurezza", "Verifica archivi",
 ]
 
 

@@ -103,6 +103,7 @@ void TestHelp::topicTitlesAndSizes()
         {"Esportazione protocollo posta in Microsoft Excel.", 3},
         {"Esportazione archivio atti e scritture in Microsoft Excel.", 3},
         {"Esportazione archivio altri documenti in Microsoft Excel.", 3},
+        {"Copie di sicurezza e verifica degli archivi.", 6},
     };
     const QList<guide::Topic>& all = guide::topics();
     QCOMPARE(all.size(), int(std::size(expected)));

@@ -296,11 +296,12 @@ void TestShell::launcherByKeyboard()
     QVERIFY(QTest::qWaitForWindowActive(launcher));
 
     // The focus starts on the first archive; Tab walks the archive buttons,
-    // then the icons, in reading order.
+    // the care of the archives beneath them, then the icons.
     QCOMPARE(QApplication::focusWidget(), launcher->btnPosta);
-    const QList<PictureButton*> order = {launcher->btnAtti,  launcher->btnAltri,     launcher->imgInfo,
-                                         launcher->imgGuida, launcher->imgCopyright, launcher->imgSito,
-                                         launcher->imgEsci,  launcher->btnPosta};
+    const QList<PictureButton*> order = {launcher->btnAtti,       launcher->btnAltri,     launcher->imgCopia,
+                                         launcher->imgRipristina, launcher->imgVerifica,  launcher->imgInfo,
+                                         launcher->imgGuida,      launcher->imgCopyright, launcher->imgSito,
+                                         launcher->imgEsci,       launcher->btnPosta};
     for (PictureButton* expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), expected);
@@ -352,8 +353,9 @@ void TestShell::everyControlHasAnAccessibleName()
     // One control per action takes the keyboard focus (by Tab only); the
     // tiles' pictures and descriptions repeat their buttons and take none.
     const QList<PictureButton*> tabbed = {
-        s.frmAvvio->btnPosta, s.frmAvvio->btnAtti,      s.frmAvvio->btnAltri, s.frmAvvio->imgInfo,
-        s.frmAvvio->imgGuida, s.frmAvvio->imgCopyright, s.frmAvvio->imgSito,  s.frmAvvio->imgEsci};
+        s.frmAvvio->btnPosta,      s.frmAvvio->btnAtti,     s.frmAvvio->btnAltri, s.frmAvvio->imgCopia,
+        s.frmAvvio->imgRipristina, s.frmAvvio->imgVerifica, s.frmAvvio->imgInfo,  s.frmAvvio->imgGuida,
+        s.frmAvvio->imgCopyright,  s.frmAvvio->imgSito,     s.frmAvvio->imgEsci};
     for (PictureButton* b : s.frmAvvio->findChildren<PictureButton*>()) {
         QVERIFY(!b->accessibleName().isEmpty());
         QCOMPARE(b->focusPolicy(), tabbed.contains(b) ? Qt::TabFocus : Qt::NoFocus);

@@ -73,6 +73,11 @@ std::optional<QString> TestFileDialog::openFile(QWidget*, const QString& title, 
     return answer;
 }
 
+std::optional<QString> TestFileDialog::chooseFolder(QWidget* parent, const QString& title)
+{
+    return openFile(parent, title, QString(), QString());
+}
+
 bool TestPrinter::print(QWidget*, const QString& documentName,
                         const std::function<void(QPagedPaintDevice&)>& paint)
 {

@@ -47,6 +47,8 @@ class TestFileDialog final : public FileDialogService {
 public:
     std::optional<QString> openFile(QWidget*, const QString& title, const QString& filter,
                                     const QString& startFolder) override;
+    // Answers from `next` as the file dialog does.
+    std::optional<QString> chooseFolder(QWidget*, const QString& title) override;
     std::deque<QString> next; // chosen paths, first to last; a null text cancels
 
     QStringList titles;
