@@ -8,12 +8,12 @@
 #include "shell/Services.h"
 #include "shell/TfrmGuida.h"
 #include "shell/Widgets.h"
+#include "shell/WindowKeys.h"
 
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QShortcut>
 #include <QTableView>
 
 namespace {
@@ -27,13 +27,6 @@ const QColor kSlateBlue(0xFF6A5ACDu);
 constexpr int kContainerWidth = 842;
 constexpr int kContainerHeight = 540;
 constexpr QRect kGrid(10, 81, 821, 409);
-
-const QString kGridStyle =
-    QStringLiteral("QTableView#grdRecords { background: #FFFFFF; alternate-background-color: #EEF3FA;"
-                   " gridline-color: #C9D6E3; border: 1px solid #9DB7CF; selection-background-color: #6A5ACD;"
-                   " selection-color: #FFFFFF; }"
-                   "QHeaderView::section { background: #DDE6F0; color: #1F3F66; border: none;"
-                   " border-right: 1px solid #B4C8DC; border-bottom: 1px solid #9DB7CF; padding: 0 4px; }");
 
 } // namespace
 
@@ -95,12 +88,10 @@ ExportScreen::ExportScreen(AppContext& ctx, QWidget* owner, const Setup& setup)
     connect(cmdGuida, &PictureButton::clicked, this, &ExportScreen::cmdGuidaClick);
     connect(cmdEsci, &PictureButton::clicked, this, &ExportScreen::cmdEsciClick);
     // The pictures take no focus; the keyboard reaches them through keys.
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this,
-            &ExportScreen::cmdEsportaClick);
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), this), &QShortcut::activated, this,
-            &ExportScreen::cmdEsportaXlsxClick);
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
-            &ExportScreen::cmdGuidaClick);
+    auto* keys = new WindowKeys(this);
+    keys->add(QKeySequence(Qt::CTRL | Qt::Key_E), cmdEsporta);
+    keys->add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), cmdEsportaXlsx);
+    keys->add(QKeySequence(Qt::Key_F1), cmdGuida);
 }
 
 void ExportScreen::buildGrid()
@@ -111,9 +102,7 @@ void ExportScreen::buildGrid()
     grdRecords->setAccessibleName(QStringLiteral("Schede dell'archivio da esportare"));
     grdRecords->setGeometry(kGrid);
     grdRecords->setModel(m_model);
-    grdRecords->setStyleSheet(kGridStyle);
-    grdRecords->setFont(makeFont(QStringLiteral("Verdana"), 9));
-    grdRecords->setAlternatingRowColors(true);
+    applyGridLook(grdRecords);
     grdRecords->setSelectionMode(QAbstractItemView::SingleSelection);
     grdRecords->setSelectionBehavior(QAbstractItemView::SelectItems);
     grdRecords->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -135,9 +124,6 @@ void ExportScreen::buildGrid()
     rows->setDefaultSectionSize(sheet::kRowHeight);
 
     QHeaderView* columns = grdRecords->horizontalHeader();
-    columns->setFont(makeFont(QStringLiteral("Verdana"), 8, true));
-    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    columns->setHighlightSections(false);
     columns->setFixedHeight(sheet::kRowHeight + 3);
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->resizeSection(0, sheet::kNumberWidth);

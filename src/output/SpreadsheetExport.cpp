@@ -2,6 +2,7 @@
 
 #include "XlsxExport.h"
 #include "shell/LongWork.h"
+#include "shell/OpenFile.h"
 #include "shell/Services.h"
 #include "storage/AtomicFile.h"
 #include "storage/StorageError.h"
@@ -62,8 +63,7 @@ void exportWith(Writer write, const QString& fileName, AppContext& ctx, QWidget*
         return;
     }
     if (!written) return;
-    if (ctx.messages->question(owner, exportmsg::kDone))
-        ctx.misc->Open(QLatin1Char('"') + path + QLatin1Char('"'));
+    if (ctx.messages->question(owner, exportmsg::kDone)) openFile(ctx, owner, path);
 }
 
 } // namespace

@@ -88,11 +88,11 @@ SearchScreen::SearchScreen(AppContext& ctx, QWidget* owner, const QString& objec
     auto* strip = new Shape(QStringLiteral("shpIcone"), panAvvio, QColor(0xFF5D8FC7u), QColor(0xFF2F5E96u),
                             QColor(), 4);
     strip->setGeometry(16, 128, 34, 330);
-    const char* icons[] = {":/icons/trova.svg", ":/icons/buste.svg", ":/icons/trovadata.svg",
-                           ":/icons/copia.svg", ":/icons/riepilogo.svg"};
+    const QString icons[] = {QStringLiteral(":/icons/trova.svg"), m_search.archivePicture,
+                             QStringLiteral(":/icons/trovadata.svg"), QStringLiteral(":/icons/copia.svg"),
+                             QStringLiteral(":/icons/riepilogo.svg")};
     for (int i = 0; i < 5; ++i) {
-        auto* icon =
-            new Picture(QStringLiteral("icoFiltro%1").arg(i + 1), QString::fromLatin1(icons[i]), panAvvio);
+        auto* icon = new Picture(QStringLiteral("icoFiltro%1").arg(i + 1), icons[i], panAvvio);
         icon->setGeometry(19, 140 + i * 64, 28, 28);
     }
 

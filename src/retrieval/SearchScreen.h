@@ -19,6 +19,7 @@ struct SearchSetup {
     ListScreenSetup list;
     QString callerTag;           // the tag the opener writes into lblMemory
     QVector<FilterSpec> filters; // in tab order: even left, odd right, top to bottom
+    QString archivePicture;      // the archive's own picture, second on the strip of icons
 };
 
 // A search screen: ten filters on the panel `panAvvio`; Cerca reads the whole

@@ -9,6 +9,7 @@
 #include "shell/ScreenConventions.h"
 #include "shell/TfrmGuida.h"
 #include "shell/Widgets.h"
+#include "shell/WindowKeys.h"
 #include "storage/FieldCodec.h"
 
 #include <QAbstractButton>
@@ -80,8 +81,8 @@ TfrmRiepProtocollo::TfrmRiepProtocollo(AppContext& ctx, QWidget* owner, QString 
     Label1->setBuddy(txtDataFine);
     txtDataInizio->setAccessibleName(QStringLiteral("Protocollati dalla data"));
     txtDataFine->setAccessibleName(QStringLiteral("Protocollati fino alla data"));
-    cmdTrova = new PictureButton(QStringLiteral("cmdTrova"), QStringLiteral(":/icons/trovadata.svg"),
-                                 QStringLiteral("Visualizza il riepilogo del periodo"), pan);
+    cmdTrova = new PictureButton(QStringLiteral("cmdTrova"), QStringLiteral(":/icons/elenca.svg"),
+                                 QStringLiteral("Elenca le schede protocollate nel periodo"), pan);
     cmdTrova->setGeometry(80 + 544 - 64, 23, 60, 30);
 
     auto* icoHand = new Picture(QStringLiteral("icoHand"), QStringLiteral(":/icons/mano.svg"), pan);
@@ -106,7 +107,7 @@ TfrmRiepProtocollo::TfrmRiepProtocollo(AppContext& ctx, QWidget* owner, QString 
     grdRecords->setAccessibleName(QStringLiteral("Schede protocollate nel periodo"));
     grdRecords->setGeometry(8, 79, 908, 457);
     grdRecords->setModel(m_grid);
-    grdRecords->setAlternatingRowColors(true);
+    applyGridLook(grdRecords);
     grdRecords->verticalHeader()->hide();
     // Column 0 numbers the rows; the corner above the row headers does nothing.
     grdRecords->setCornerButtonEnabled(false);
@@ -114,14 +115,11 @@ TfrmRiepProtocollo::TfrmRiepProtocollo(AppContext& ctx, QWidget* owner, QString 
         corner->setAccessibleName(QStringLiteral("Angolo della tabella"));
     grdRecords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdRecords->verticalHeader()->setDefaultSectionSize(SummaryGridModel::kRowHeight);
-    grdRecords->horizontalHeader()->setFixedHeight(SummaryGridModel::kRowHeight + 2);
-    grdRecords->horizontalHeader()->setHighlightSections(false);
+    grdRecords->horizontalHeader()->setFixedHeight(SummaryGridModel::kRowHeight + 3);
     for (int c = 0; c < SummaryGridModel::kColumns; ++c)
         grdRecords->setColumnWidth(c, SummaryGridModel::column(c).width);
     grdRecords->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed);
-    grdRecords->setStyleSheet(QStringLiteral(
-        "QTableView { background: #FFFFFF; alternate-background-color: #EEF2FA; gridline-color: #C9CFDA; }"));
 
     shpInfo = new Shape(QStringLiteral("shpInfo"), pan, QColor(0xFF6A5ACDu), QColor(), QColor(), 4);
     shpInfo->setGeometry(8, 552, 908, 28);
@@ -146,6 +144,11 @@ TfrmRiepProtocollo::TfrmRiepProtocollo(AppContext& ctx, QWidget* owner, QString 
     connect(cmdEsportaXlsx, &PictureButton::clicked, this, &TfrmRiepProtocollo::cmdEsportaXlsxClick);
     connect(cmdGuida, &PictureButton::clicked, this, &TfrmRiepProtocollo::cmdGuidaClick);
     connect(cmdEsci, &PictureButton::clicked, this, &TfrmRiepProtocollo::cmdEsciClick);
+    // The pictures take no focus: the keys of the export screens reach them.
+    auto* keys = new WindowKeys(this);
+    keys->add(QKeySequence(Qt::CTRL | Qt::Key_E), cmdEsporta);
+    keys->add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), cmdEsportaXlsx);
+    keys->add(QKeySequence(Qt::Key_F1), cmdGuida);
     // Enter in either date lists the period: the picture buttons take no focus.
     for (QLineEdit* e : {txtDataInizio, txtDataFine})
         connect(e, &QLineEdit::returnPressed, this, &TfrmRiepProtocollo::cmdTrovaClick);

@@ -16,6 +16,7 @@ SearchSetup documentsSearch(AppContext& ctx)
     s.list.archivePath = [&ctx] { return ctx.programFile(layouts::kDocumentsFile); };
     s.callerTag = QStringLiteral("altri");
     s.filters = filtersOf(archives::documents());
+    s.archivePicture = QStringLiteral(":/icons/archivio.svg");
     return s;
 }
 

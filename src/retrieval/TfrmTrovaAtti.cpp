@@ -16,6 +16,7 @@ SearchSetup deedsSearch(AppContext& ctx)
     s.list.archivePath = [&ctx] { return ctx.programFile(layouts::kDeedsFile); };
     s.callerTag = QStringLiteral("atti");
     s.filters = filtersOf(archives::deeds());
+    s.archivePicture = QStringLiteral(":/icons/diploma.svg");
     return s;
 }
 

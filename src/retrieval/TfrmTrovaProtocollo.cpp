@@ -26,6 +26,7 @@ SearchSetup registerSearch(QString registerFile)
     s.list.archivePath = [registerFile = std::move(registerFile)] { return registerFile; };
     s.callerTag = QStringLiteral("protocollo");
     s.filters = filtersOf(archives::mailRegister());
+    s.archivePicture = QStringLiteral(":/icons/buste.svg");
     return s;
 }
 

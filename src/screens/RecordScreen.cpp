@@ -6,6 +6,7 @@
 #include "shell/ScreenConventions.h"
 #include "shell/TfrmGuida.h"
 #include "shell/Widgets.h"
+#include "shell/WindowKeys.h"
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
 #include "storage/StorageError.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 
 #include <utility>
 
@@ -170,10 +170,8 @@ RecordScreen::~RecordScreen() = default;
 
 void RecordScreen::addKey(const QKeySequence& sequence, PictureButton* button)
 {
-    if (!button) return;
-    connect(new QShortcut(sequence, this), &QShortcut::activated, button, [button] {
-        if (button->isVisible() && button->isEnabled()) button->click();
-    });
+    if (!m_keys) m_keys = new WindowKeys(this);
+    m_keys->add(sequence, button);
 }
 
 PictureButton* RecordScreen::toolButton(const char* name, const char* resource, const QString& accessibleName)

@@ -21,6 +21,7 @@ class QPushButton;
 class RecordBinding;
 class ScreenConventions;
 class Shape;
+class WindowKeys;
 
 // A mandatory field of a record screen. It counts as filled when one of its
 // controls holds text after trimming (edits) or is checked (radio buttons,
@@ -261,6 +262,7 @@ private:
     QByteArray m_loaded; // the bytes stored for the card on screen; empty for a new card
     std::unique_ptr<RecordBinding> m_binding;
     ScreenConventions* m_conventions = nullptr;
+    WindowKeys* m_keys = nullptr;
     QHash<QString, QLineEdit*> m_edits;
     QHash<QString, QLabel*> m_captions;
     QList<Shape*> m_surfaces;

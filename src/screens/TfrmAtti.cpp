@@ -188,7 +188,7 @@ void TfrmAtti::btnCodFisc02Click()
     checkTaxCode(txtCodFisc02);
 }
 
-void TfrmAtti::checkTaxCode(const QLineEdit* codeField)
+void TfrmAtti::checkTaxCode(QLineEdit* codeField)
 {
     const QString code = field::trimmed(codeField->text());
     if (digitsOnly(code))
@@ -197,4 +197,8 @@ void TfrmAtti::checkTaxCode(const QLineEdit* codeField)
     else
         openDialog<TfrmCodFisc>(context(), this, {},
                                 [&code](TfrmCodFisc& d) { d.txtCodFisc->setText(code); });
+    // The checkers close themselves; the keys work again at once, from the
+    // field whose code was checked.
+    reactivateOwner(this);
+    codeField->setFocus(Qt::OtherFocusReason);
 }

@@ -57,5 +57,5 @@ protected:
 private:
     // Opens the VAT number checker for a code of digits only, the tax code
     // checker for anything else, with the trimmed code already in it.
-    void checkTaxCode(const QLineEdit* codeField);
+    void checkTaxCode(QLineEdit* codeField);
 };

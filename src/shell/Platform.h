@@ -63,11 +63,12 @@ QString chooseDataFolder(const QString& programDir, const QString& userDataDir, 
 // settings file.
 FixedProgramFolder runningProgramFolder(const QString& programDir, const QString& userDataDir);
 
-// The one way of handing something to the desktop shell.
+// The one way of handing something to the desktop shell. False when nothing
+// took it: for a local file, when no program is there to open it.
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
-    virtual void openUrl(const class QUrl& url) = 0;
+    virtual bool openUrl(const class QUrl& url) = 0;
 };
 
 // The process-wide formats: dates as two-digit day, two-digit month and

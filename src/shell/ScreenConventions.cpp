@@ -199,8 +199,10 @@ bool ScreenConventions::handleKey(QWidget* widget, QKeyEvent* event)
             return true;
         }
         // Tab, Backtab and a modifier alone still move the focus, so that a
-        // keyboard user is never held in a date field.
-        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || isModifierOnly(event->key()))
+        // keyboard user is never held in a date field; Escape closes the
+        // window around it as from any other field.
+        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab ||
+            event->key() == Qt::Key_Escape || isModifierOnly(event->key()))
             return false;
         // The field writes what the calendar hands back; a calendar closed
         // without a date leaves the field as it was.

@@ -33,12 +33,14 @@ public:
     virtual void plain(QWidget* parent, const QString& text) = 0;
 };
 
-// The file-open dialog: the full path of the chosen file, or nothing; and the
-// folder choice: the full path of the chosen folder, or nothing.
+// The file-open dialog, opened in `startFolder`: the full path of the chosen
+// file, or nothing; and the folder choice: the full path of the chosen folder,
+// or nothing.
 class FileDialogService {
 public:
     virtual ~FileDialogService() = default;
-    virtual std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+    virtual std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& filter,
+                                            const QString& startFolder) = 0;
     virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& title) = 0;
 };
 

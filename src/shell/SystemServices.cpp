@@ -1,12 +1,18 @@
 #include "SystemServices.h"
 
+#include "WindowKinds.h"
+
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 
 QString displayText(const QString& text)
@@ -69,9 +75,17 @@ public:
 
 class NativeFileDialog final : public FileDialogService {
 public:
-    std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& filter) override
+    std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& filter,
+                                    const QString& startFolder) override
     {
-        const QString path = QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        QFileDialog dialog(parent, title, startFolder, filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setViewMode(QFileDialog::Detail);
+        // Wide enough for the name, size, kind and date columns.
+        dialog.resize(900, 560);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        const QString path = dialog.selectedFiles().constFirst();
         if (path.isEmpty()) return std::nullopt;
         return path;
     }
@@ -105,12 +119,47 @@ public:
 
 class ModalRunner final : public DialogRunner {
 public:
-    int run(QDialog& dialog) override { return dialog.exec(); }
+    int run(QDialog& dialog) override
+    {
+        const int result = dialog.exec();
+        reactivateOwner(dialog.parentWidget());
+        return result;
+    }
 };
 
 class DesktopOpener final : public UrlOpener {
 public:
-    void openUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
+    bool openUrl(const QUrl& url) override
+    {
+        if (url.isLocalFile() && !hasProgramFor(url.toLocalFile())) return false;
+        return QDesktopServices::openUrl(url);
+    }
+
+private:
+    // The desktop hands a file to the program that its kind is set to open
+    // with; without one the file would silently not open. Where the desktop's
+    // own tools are missing, the desktop services decide alone.
+    static bool hasProgramFor(const QString& path)
+    {
+        if (!QFileInfo(path).isFile()) return false;
+        const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+        if (query.isEmpty()) return true;
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+        QStringList kinds{type.name()};
+        kinds += type.allAncestors();
+        for (const QString& kind : kinds) {
+            if (kind == QLatin1String("application/octet-stream")) continue;
+            QProcess process;
+            process.start(query, {QStringLiteral("query"), QStringLiteral("default"), kind});
+            if (!process.waitForFinished(5000)) {
+                process.kill();
+                process.waitForFinished();
+                return true;
+            }
+            if (!QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed().isEmpty()) return true;
+        }
+        return false;
+    }
 };
 
 } // namespace

@@ -16,8 +16,8 @@ QUrl TMisc::toUrl(const QString& text)
     return QUrl::fromLocalFile(target);
 }
 
-void TMisc::Open(const QString& text)
+bool TMisc::Open(const QString& text)
 {
     const QUrl url = toUrl(text);
-    if (url.isValid()) m_opener.openUrl(url);
+    return url.isValid() && m_opener.openUrl(url);
 }

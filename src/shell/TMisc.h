@@ -7,12 +7,12 @@
 
 // Hands a text to the desktop shell: a file path in double quotes opens the
 // local file, a mailto: link the mail program, a web address the browser.
-// What the shell makes of it is neither checked nor reported.
+// False when the shell could not hand it to any program.
 class TMisc final {
 public:
     explicit TMisc(UrlOpener& opener) : m_opener(opener) {}
 
-    void Open(const QString& text);
+    bool Open(const QString& text);
 
     // The address the shell is asked to open for `text`.
     static QUrl toUrl(const QString& text);

@@ -1,6 +1,7 @@
 #include "TfrmGuida.h"
 
 #include "GuideTopics.h"
+#include "OpenFile.h"
 #include "ScreenConventions.h"
 #include "Widgets.h"
 
@@ -82,7 +83,7 @@ QString TfrmGuida::pdfTarget(const ProgramFolder& folder)
 
 void TfrmGuida::lnkWebClick()
 {
-    context().misc->Open(pdfTarget(*context().folder));
+    openFile(context(), this, context().folder->installedFile(kGuideFile));
 }
 
 void TfrmGuida::btnChiudiClick()

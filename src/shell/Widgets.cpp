@@ -1,12 +1,14 @@
 #include "Widgets.h"
 
 #include <QAccessible>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTableView>
 
 PictureButton::PictureButton(const QString& objectName, const QString& resource,
                              const QString& accessibleName, QWidget* parent)
@@ -40,7 +42,7 @@ void PictureButton::paintEvent(QPaintEvent*)
         p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
         p.fillRect(rect(), QColor(255, 255, 255, 150));
     }
-    if (m_keyboardFocus && hasFocus()) {
+    if (hasFocus()) {
         p.setPen(QPen(QColor(0xFFFFFF00u), 3));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
@@ -60,14 +62,12 @@ void PictureButton::keyPressEvent(QKeyEvent* event)
 
 void PictureButton::focusInEvent(QFocusEvent* event)
 {
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     QAbstractButton::focusInEvent(event);
     update();
 }
 
 void PictureButton::focusOutEvent(QFocusEvent* event)
 {
-    m_keyboardFocus = false;
     QAbstractButton::focusOutEvent(event);
     update();
 }
@@ -227,6 +227,22 @@ QLabel* captionFor(QWidget* edit, const QString& objectName, const QString& text
     label->setBuddy(edit);
     edit->setAccessibleName(text);
     return label;
+}
+
+void applyGridLook(QTableView* grid)
+{
+    grid->setStyleSheet(QStringLiteral(
+        "QTableView { background: #FFFFFF; alternate-background-color: #EEF3FA;"
+        " gridline-color: #C9D6E3; border: 1px solid #9DB7CF; selection-background-color: #6A5ACD;"
+        " selection-color: #FFFFFF; }"
+        "QHeaderView::section { background: #DDE6F0; color: #1F3F66; border: none;"
+        " border-right: 1px solid #B4C8DC; border-bottom: 1px solid #9DB7CF; padding: 0 4px; }"));
+    grid->setFont(makeFont(QStringLiteral("Verdana"), 9));
+    grid->setAlternatingRowColors(true);
+    QHeaderView* columns = grid->horizontalHeader();
+    columns->setFont(makeFont(QStringLiteral("Verdana"), 8, true));
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columns->setHighlightSections(false);
 }
 
 QFont makeFont(const QString& family, int pointSize, bool bold)

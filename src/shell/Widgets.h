@@ -7,7 +7,8 @@
 class QSvgRenderer;
 
 // A picture that acts as a button: the toolbar images, tiles and icons. It
-// takes no keyboard focus, shows the hand cursor, and presents itself to
+// takes no keyboard focus (the launcher's, which do, show a frame while they
+// have it), shows the hand cursor, and presents itself to
 // assistive technology as a push button with an Italian name.
 class PictureButton final : public QAbstractButton {
     Q_OBJECT
@@ -26,7 +27,6 @@ protected:
 
 private:
     QSvgRenderer* m_renderer;
-    bool m_keyboardFocus = false; // reached with Tab: the focus frame shows
 };
 
 // A decorative picture: artwork and icons that do nothing when clicked.
@@ -99,6 +99,11 @@ private:
     void press();
     void release(bool inside);
 };
+
+// The one look of the program's grids (the export screens and the register
+// summary): white and light blue rows, headers left-aligned in bold on a
+// light band, the selected cell in slate blue.
+void applyGridLook(class QTableView* grid);
 
 // A font of the given family and point size.
 QFont makeFont(const QString& family, int pointSize, bool bold = false);

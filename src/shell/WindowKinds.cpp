@@ -1,5 +1,7 @@
 #include "WindowKinds.h"
 
+#include "WindowKeys.h"
+
 #include "storage/FieldCodec.h"
 
 #include <QAccessibleWidget>
@@ -50,6 +52,7 @@ FullScreen::FullScreen(AppContext& ctx, const QString& objectName, const QString
     : QWidget(nullptr, Qt::Window), m_ctx(ctx)
 {
     registerWindowAccessibility();
+    installKeyboardRules();
     setObjectName(objectName);
     setWindowTitle(caption);
     setAccessibleName(caption);
@@ -73,6 +76,7 @@ void FullScreen::present()
     QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (s) setGeometry(s->availableGeometry());
     showMaximized();
+    activateWindow();
 }
 
 void FullScreen::switchTo(FullScreen* target)
@@ -123,6 +127,7 @@ LoginWindow::LoginWindow(AppContext& ctx, const QString& objectName, const QStri
     : QWidget(nullptr, Qt::Window | kFixedWindow), m_ctx(ctx)
 {
     registerWindowAccessibility();
+    installKeyboardRules();
     setObjectName(objectName);
     setWindowTitle(caption);
     setAccessibleName(caption);
@@ -147,6 +152,7 @@ Dialog::Dialog(AppContext& ctx, QWidget* owner, const QString& objectName, const
                QSize clientSize)
     : QDialog(owner, Qt::Dialog | kFixedWindow), m_ctx(ctx)
 {
+    installKeyboardRules();
     setObjectName(objectName);
     setWindowTitle(caption);
     setAccessibleName(caption);
@@ -155,6 +161,15 @@ Dialog::Dialog(AppContext& ctx, QWidget* owner, const QString& objectName, const
     m_lblMemory = new QLabel(QStringLiteral("lblMemory"), this);
     m_lblMemory->setObjectName(QStringLiteral("lblMemory"));
     m_lblMemory->hide();
+}
+
+void reactivateOwner(QWidget* owner)
+{
+    if (!owner) return;
+    QWidget* window = owner->window();
+    if (!window->isVisible()) return;
+    window->raise();
+    window->activateWindow();
 }
 
 QString Dialog::tag() const

@@ -96,6 +96,10 @@ private:
     QLabel* m_lblMemory;
 };
 
+// Activates the window of `owner` again after a dialog it opened has closed,
+// so that its keys work at once: some window managers leave no window active.
+void reactivateOwner(QWidget* owner);
+
 // Creates a dialog of class T owned by `owner`, writes the caller tag, lets
 // `prepare` fill it, runs it modally and destroys it. Returns its result.
 template <class T, class Prepare>

@@ -1,12 +1,15 @@
 #include "AttachmentField.h"
 
 #include "Attachments.h"
+#include "shell/OpenFile.h"
 #include "shell/Services.h"
 #include "storage/FieldCodec.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QStandardPaths>
 
 void AttachmentField::fail(const QString& message)
 {
@@ -15,8 +18,10 @@ void AttachmentField::fail(const QString& message)
 
 void AttachmentField::browse()
 {
-    const std::optional<QString> chosen = m_ctx.files->openFile(m_owner, kDialogTitle, kFilter);
+    const std::optional<QString> chosen =
+        m_ctx.files->openFile(m_owner, kDialogTitle, kFilter, startFolder());
     if (!chosen) return;
+    s_lastFolder = QFileInfo(*chosen).absolutePath();
     const QString name = QFileInfo(*chosen).fileName();
     const QString stored = field::trimmed(name);
     if (!attachments::isStorableName(stored)) {
@@ -62,7 +67,15 @@ void AttachmentField::open()
         return;
     }
     const QString path = attachments::folderPath(m_ctx.folder->path()) + name;
-    m_ctx.misc->Open(QLatin1Char('"') + path + QLatin1Char('"'));
+    openFile(m_ctx, m_owner, path);
+}
+
+QString AttachmentField::startFolder()
+{
+    if (!s_lastFolder.isEmpty() && QFileInfo(s_lastFolder).isDir()) return s_lastFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
 }
 
 void AttachmentField::clear()

@@ -24,6 +24,10 @@ public:
     void browse();
     // Apri: hands the named file of the attachments folder to the desktop.
     void open();
+    // Where the file dialog opens: the folder of the last file chosen while
+    // the program runs, else the user's documents folder (else the home
+    // folder), never the program folder with its archives.
+    static QString startFolder();
     // Empties the field; the file stays in the folder.
     void clear();
     // Apri is on exactly while the field names a file.
@@ -56,6 +60,8 @@ public:
 
 private:
     void fail(const QString& message);
+
+    static inline QString s_lastFolder;
 
     AppContext& m_ctx;
     QWidget* m_owner;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace backup {
 namespace {
@@ -98,7 +99,9 @@ void backUp(AppContext& ctx, QWidget* owner)
 
 bool restoreFrom(AppContext& ctx, QWidget* owner)
 {
-    const std::optional<QString> chosen = ctx.files->openFile(owner, kArchiveTitle, kArchiveFilter);
+    const std::optional<QString> chosen =
+        ctx.files->openFile(owner, kArchiveTitle, kArchiveFilter,
+                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     if (!chosen) return false;
     const QString programFolder = ctx.folder->path();
     if (presence::othersPresent(programFolder)) {

@@ -54,7 +54,7 @@ private slots:
         QVERIFY(b);
         QCOMPARE(b->objectName(), QStringLiteral("cmdEsportaXlsx"));
         QVERIFY(!b->accessibleName().isEmpty());
-        QCOMPARE(b->toolTip(), kHint);
+        QCOMPARE(b->toolTip(), kHint + QStringLiteral(" (Ctrl+Shift+E)"));
         QCOMPARE(b->accessibleDescription(), kHint);
         QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), b->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);

@@ -51,7 +51,7 @@ private slots:
         r.show();
         const QString hint =
             QStringLiteral("Esporta il riepilogo in formato Excel 2007 e successivi (.xlsx).");
-        QCOMPARE(r.cmdEsportaXlsx->toolTip(), hint);
+        QCOMPARE(r.cmdEsportaXlsx->toolTip(), hint + QStringLiteral(" (Ctrl+Shift+E)"));
         QCOMPARE(r.cmdEsportaXlsx->accessibleDescription(), hint);
         QVERIFY(!r.cmdEsportaXlsx->accessibleName().isEmpty());
         QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), r.cmdEsportaXlsx->mapToGlobal(QPointF(3, 3)),

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -780,7 +781,9 @@ void TestAttiAltri::hintsOfTheRecordScreens()
     QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
     QCOMPARE(p->panInfo->text(), hint);
-    QCOMPARE(w->toolTip(), hint);
+    // A toolbar picture's tooltip ends with its key.
+    static const QRegularExpression key(QStringLiteral(" \\((Ctrl\\+[^)]+|F1)\\)$"));
+    QCOMPARE(QString(w->toolTip()).remove(key), hint);
     QCOMPARE(w->accessibleDescription(), hint);
 }
 

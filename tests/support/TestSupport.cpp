@@ -61,9 +61,11 @@ QStringList TestMessages::texts() const
     return out;
 }
 
-std::optional<QString> TestFileDialog::openFile(QWidget*, const QString& title, const QString&)
+std::optional<QString> TestFileDialog::openFile(QWidget*, const QString& title, const QString&,
+                                                const QString& startFolder)
 {
     titles.append(title);
+    startFolders.append(startFolder);
     if (next.empty()) return std::nullopt;
     const QString answer = next.front();
     next.pop_front();
@@ -73,7 +75,7 @@ std::optional<QString> TestFileDialog::openFile(QWidget*, const QString& title, 
 
 std::optional<QString> TestFileDialog::chooseFolder(QWidget* parent, const QString& title)
 {
-    return openFile(parent, title, QString());
+    return openFile(parent, title, QString(), QString());
 }
 
 bool TestPrinter::print(QWidget*, const QString& documentName,

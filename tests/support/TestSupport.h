@@ -45,12 +45,14 @@ public:
 
 class TestFileDialog final : public FileDialogService {
 public:
-    std::optional<QString> openFile(QWidget*, const QString& title, const QString& filter) override;
+    std::optional<QString> openFile(QWidget*, const QString& title, const QString& filter,
+                                    const QString& startFolder) override;
     // Answers from `next` as the file dialog does.
     std::optional<QString> chooseFolder(QWidget*, const QString& title) override;
     std::deque<QString> next; // chosen paths, first to last; a null text cancels
 
     QStringList titles;
+    QStringList startFolders;
 };
 
 class TestPrinter final : public PrintService {
@@ -79,8 +81,13 @@ public:
 
 class RecordingOpener final : public UrlOpener {
 public:
-    void openUrl(const QUrl& url) override { urls.append(url); }
+    bool openUrl(const QUrl& url) override
+    {
+        urls.append(url);
+        return opens;
+    }
     QList<QUrl> urls;
+    bool opens = true; // false: no program opens what it is handed
 };
 
 // A fresh program folder in a temporary directory with doubles for every
