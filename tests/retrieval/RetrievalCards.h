@@ -44,6 +44,18 @@ inline Card deedCard(const QString& atto, const QString& flag)
     return c;
 }
 
+// A deed with its expiry date, its to-register flag and its date of signing.
+inline Card dueDeed(const QString& atto, const QString& expiry, const QString& flag = QStringLiteral("No"),
+                    const QString& signedOn = QString())
+{
+    Card c(Archive::Deeds);
+    c.set(u"txtAtto", atto)
+        .set(u"txtDataSca", expiry)
+        .set(u"chkDaRegistrare", flag)
+        .set(u"txtDataSti", signedOn);
+    return c;
+}
+
 inline Card documentCard(const QString& documento, const QString& flag)
 {
     Card c(Archive::Documents);

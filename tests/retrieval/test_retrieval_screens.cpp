@@ -817,20 +817,7 @@ void RetrievalScreens::listPrintHandsOverTheLines()
     QStringList expected;
     for (const QString& line : lines)
         expected.append(line.simplified());
-    QStringList printed;
-    for (const PdfText::Line& start : pdf.pages[0].linesStartingAt(10 + 3)) {
-        QList<PdfText::Line> pieces;
-        for (const PdfText::Line& piece : pdf.pages[0].lines) {
-            if (qAbs(piece.box.top() - start.box.top()) < 0.3) pieces.append(piece);
-        }
-        std::sort(pieces.begin(), pieces.end(),
-                  [](const PdfText::Line& a, const PdfText::Line& b) { return a.box.left() < b.box.left(); });
-        QStringList words;
-        for (const PdfText::Line& piece : pieces)
-            words.append(piece.text);
-        printed.append(words.join(u' '));
-    }
-    QCOMPARE(printed, expected);
+    QCOMPARE(pdf.pages[0].rowsStartingAt(10 + 3), expected);
     QVERIFY(screen->isVisible());
 }
 

@@ -59,17 +59,6 @@ const ListColumn& column(const std::vector<ListColumn>& columns, const char* con
     qFatal("no list column %s", control);
 }
 
-Card deed(const QString& atto, const QString& expiry, const QString& flag = QStringLiteral("No"),
-          const QString& signedOn = QString())
-{
-    Card c(Archive::Deeds);
-    c.set(u"txtAtto", atto)
-        .set(u"txtDataSca", expiry)
-        .set(u"chkDaRegistrare", flag)
-        .set(u"txtDataSti", signedOn);
-    return c;
-}
-
 Card document(const QString& name, const QString& flag, const QString& producedOn)
 {
     Card c(Archive::Documents);
@@ -186,16 +175,16 @@ void RetrievalYears::deadlinesInTheWindow()
     QVERIFY(dir.isValid());
     const QDate today(2026, 3, 15);
     QVERIFY(writeFile(path(dir, "Atti.pro"),
-                      {deed("Locazione via Roma", "25/03/2026"),                  // 1: in ten days
-                       deed("Comodato", "10/03/2026"),                            // 2: expired five days ago
-                       deed("Mutuo", "01/01/2027"),                               // 3: far away
-                       deed("Servit\u00F9", "31/02/2026"),                        // 4: no such day
-                       deed("Vecchio affitto", "01/01/2025"),                     // 5: expired long ago
-                       deed("Compravendita", "", kYes, "01/03/2026"),             // 6: to register
-                       deed("Polizza", " 15/3/2026"),                             // 7: expires today
-                       deed("Donazione", "", QStringLiteral("No"), "01/03/2026"), // 8: nothing due
-                       deed("Procura", "", kYes),                                 // 9: to register, undated
-                       deed("Leasing", "20/03/2026", kYes, "28/02/2026")}));      // 10: both
+                      {dueDeed("Locazione via Roma", "25/03/2026"),      // 1: in ten days
+                       dueDeed("Comodato", "10/03/2026"),                // 2: expired five days ago
+                       dueDeed("Mutuo", "01/01/2027"),                   // 3: far away
+                       dueDeed("Servit\u00F9", "31/02/2026"),            // 4: no such day
+                       dueDeed("Vecchio affitto", "01/01/2025"),         // 5: expired long ago
+                       dueDeed("Compravendita", "", kYes, "01/03/2026"), // 6: to register
+                       dueDeed("Polizza", " 15/3/2026"),                 // 7: expires today
+                       dueDeed("Donazione", "", QStringLiteral("No"), "01/03/2026"), // 8: nothing due
+                       dueDeed("Procura", "", kYes),                            // 9: to register, undated
+                       dueDeed("Leasing", "20/03/2026", kYes, "28/02/2026")})); // 10: both
     QVERIFY(writeFile(path(dir, "Altri_Documenti.pro"), {document("Verbale", kYes, "20/02/2026"),
                                                          document("Relazione", QStringLiteral("No"), "")}));
 
@@ -224,8 +213,8 @@ void RetrievalYears::narrowerAndTypedWindows()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(writeFile(path(dir, "Atti.pro"),
-                      {deed("A", "09/03/2026"), deed("B", "10/03/2026"), deed("C", "20/03/2026"),
-                       deed("D", "21/03/2026"), deed("E", "31/12/2026"), deed("F", "01/01/2027")}));
+                      {dueDeed("A", "09/03/2026"), dueDeed("B", "10/03/2026"), dueDeed("C", "20/03/2026"),
+                       dueDeed("D", "21/03/2026"), dueDeed("E", "31/12/2026"), dueDeed("F", "01/01/2027")}));
     const QString documents = path(dir, "Altri_Documenti.pro");
     const QDate today(2026, 3, 15);
     auto names = [&](const DeadlineWindow& window) {
@@ -248,10 +237,10 @@ void RetrievalYears::reminderCountsTheNextAndLastThirtyDays()
     QVERIFY(dir.isValid());
     const QDate today(2026, 3, 15);
     QVERIFY(writeFile(path(dir, "Atti.pro"),
-                      {deed("In dieci giorni", "25/03/2026"), deed("Scaduto ieri", "14/03/2026"),
-                       deed("Fra trenta giorni", "14/04/2026"), deed("Fra trentuno", "15/04/2026"),
-                       deed("Scaduto da trentuno", "12/02/2026"), deed("Data errata", "32/03/2026"),
-                       deed("Senza scadenza", "", kYes)}));
+                      {dueDeed("In dieci giorni", "25/03/2026"), dueDeed("Scaduto ieri", "14/03/2026"),
+                       dueDeed("Fra trenta giorni", "14/04/2026"), dueDeed("Fra trentuno", "15/04/2026"),
+                       dueDeed("Scaduto da trentuno", "12/02/2026"), dueDeed("Data errata", "32/03/2026"),
+                       dueDeed("Senza scadenza", "", kYes)}));
     const int count = expiringDeedsCount(path(dir, "Atti.pro"), today);
     QCOMPARE(count, 3);
     QCOMPARE(reminderText(count), QStringLiteral("3 atti in scadenza entro 30 giorni"));

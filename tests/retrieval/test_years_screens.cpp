@@ -98,20 +98,7 @@ QStringList printedLines(const QString& pdfPath)
 {
     const PdfText pdf = PdfText::read(pdfPath);
     if (!pdf.error.isEmpty() || pdf.pages.isEmpty()) return {pdf.error};
-    QStringList printed;
-    for (const PdfText::Line& start : pdf.pages[0].linesStartingAt(10 + 3)) {
-        QList<PdfText::Line> pieces;
-        for (const PdfText::Line& piece : pdf.pages[0].lines) {
-            if (qAbs(piece.box.top() - start.box.top()) < 0.3) pieces.append(piece);
-        }
-        std::sort(pieces.begin(), pieces.end(),
-                  [](const PdfText::Line& a, const PdfText::Line& b) { return a.box.left() < b.box.left(); });
-        QStringList words;
-        for (const PdfText::Line& piece : pieces)
-            words.append(piece.text);
-        printed.append(words.join(u' '));
-    }
-    return printed;
+    return pdf.pages[0].rowsStartingAt(10 + 3);
 }
 
 QStringList simplified(const QStringList& lines)
@@ -129,17 +116,6 @@ void keepShot(QWidget* w, const char* name)
     if (folder.isEmpty()) return;
     QApplication::processEvents();
     w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
-}
-
-Card deed(const QString& atto, const QString& expiry, const QString& flag = QStringLiteral("No"),
-          const QString& signedOn = QString())
-{
-    Card c(Archive::Deeds);
-    c.set(u"txtAtto", atto)
-        .set(u"txtDataSca", expiry)
-        .set(u"chkDaRegistrare", flag)
-        .set(u"txtDataSti", signedOn);
-    return c;
 }
 
 } // namespace
@@ -271,8 +247,8 @@ void YearsScreens::headersSortTheListAndPrintFollows()
 
     // The pending lists have the headers too: deeds by date of signing.
     QVERIFY(writeFile(env.file("Atti.pro"),
-                      {deed("Atto A", "", kYes, "02/01/2025"), deed("Atto B", "", kYes, "15/12/2024"),
-                       deed("Atto C", "", kYes, "01/01/2026")}));
+                      {dueDeed("Atto A", "", kYes, "02/01/2025"), dueDeed("Atto B", "", kYes, "15/12/2024"),
+                       dueDeed("Atto C", "", kYes, "01/01/2026")}));
     TfrmDaRegistrare pending(env.ctx, app.s->frmAtti);
     pending.show();
     clickSection(pending.hdrRecords, 1);
@@ -289,11 +265,11 @@ void YearsScreens::deadlinesViewAndLauncherReminder()
     env.clock.current = QDateTime(QDate(2026, 12, 12), QTime(9, 0));
     QVERIFY(
         writeFile(env.file("Atti.pro"),
-                  {deed(QStringLiteral("Locazione negozio"), QStringLiteral("22/12/2026")),
-                   deed(QStringLiteral("Comodato auto"), QStringLiteral("02/12/2026")),
-                   deed(QStringLiteral("Mutuo"), QStringLiteral("01/06/2027")),
-                   deed(QStringLiteral("Servit\u00F9"), QStringLiteral("31/11/2026")),
-                   deed(QStringLiteral("Compravendita"), QString(), kYes, QStringLiteral("01/12/2026"))}));
+                  {dueDeed(QStringLiteral("Locazione negozio"), QStringLiteral("22/12/2026")),
+                   dueDeed(QStringLiteral("Comodato auto"), QStringLiteral("02/12/2026")),
+                   dueDeed(QStringLiteral("Mutuo"), QStringLiteral("01/06/2027")),
+                   dueDeed(QStringLiteral("Servit\u00F9"), QStringLiteral("31/11/2026")),
+                   dueDeed(QStringLiteral("Compravendita"), QString(), kYes, QStringLiteral("01/12/2026"))}));
     Card verbale(Archive::Documents);
     verbale.set(u"txtDocumento", QStringLiteral("Verbale assemblea"))
         .set(u"chkDaCompletare", kYes)
@@ -348,7 +324,8 @@ void YearsScreens::deadlinesViewAndLauncherReminder()
     view->btnEsporta->click();
     const QByteArray sheet = env.read(QStringLiteral("Scadenze.xls"));
     QList<qsizetype> at;
-    for (const char* name : {"Comodato auto", "Locazione negozio", "Compravendita", "Verbale assemblea", "Servit"})
+    for (const char* name :
+         {"Comodato auto", "Locazione negozio", "Compravendita", "Verbale assemblea", "Servit"})
         at << sheet.indexOf(name);
     QVERIFY2(at[0] > 0 && std::is_sorted(at.begin(), at.end()), sheet.left(300).constData());
     QVERIFY(sheet.contains(">-10</td>"));
@@ -385,8 +362,8 @@ void YearsScreens::deadlinesViewAndLauncherReminder()
 void YearsScreens::launcherWithoutDeadlinesShowsNoBadge()
 {
     Program app;
-    QVERIFY(
-        writeFile(app.env.file("Atti.pro"), {deed(QStringLiteral("Mutuo"), QStringLiteral("01/06/2030"))}));
+    QVERIFY(writeFile(app.env.file("Atti.pro"),
+                      {dueDeed(QStringLiteral("Mutuo"), QStringLiteral("01/06/2030"))}));
     app.login();
     QVERIFY(!app.s->frmAvvio->lblAvvisoScadenze->isVisible());
     QCOMPARE(app.s->frmAvvio->btnScadenze->accessibleDescription(), TfrmAvvio::kDeadlinesHint);

@@ -1,5 +1,7 @@
 #include "PdfText.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -29,6 +31,24 @@ QList<PdfText::Line> PdfText::Page::linesStartingAt(double x, double tolerance) 
         if (qAbs(line.box.left() - x) <= tolerance) out.append(line);
     }
     return out;
+}
+
+QStringList PdfText::Page::rowsStartingAt(double x) const
+{
+    QStringList rows;
+    for (const Line& start : linesStartingAt(x)) {
+        QList<Line> pieces;
+        for (const Line& piece : lines) {
+            if (qAbs(piece.box.top() - start.box.top()) < 0.3) pieces.append(piece);
+        }
+        std::sort(pieces.begin(), pieces.end(),
+                  [](const Line& a, const Line& b) { return a.box.left() < b.box.left(); });
+        QStringList words;
+        for (const Line& piece : pieces)
+            words.append(piece.text);
+        rows.append(words.join(u' '));
+    }
+    return rows;
 }
 
 PdfText PdfText::read(const QString& pdfPath)

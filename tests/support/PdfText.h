@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -23,6 +24,10 @@ struct PdfText {
         const Line* find(const QString& needle) const;
         // The lines whose text starts within [x - tolerance, x + tolerance] mm.
         QList<Line> linesStartingAt(double x, double tolerance = 0.6) const;
+        // The printed rows whose first piece starts at `x`: the reader splits a
+        // row at its wide gaps, so each row is its pieces at the height of its
+        // start, left to right, joined by one blank.
+        QStringList rowsStartingAt(double x) const;
     };
     QList<Page> pages;
     QString error; // empty when the file was read
