@@ -1,5 +1,6 @@
 // The search screens, the pending lists and the register summary, driven
 // through their controls against archives written here.
+#include "ListClicks.h"
 #include "RetrievalCards.h"
 
 #include "PdfText.h"
@@ -89,13 +90,7 @@ void search(SearchScreen& screen, const QList<QPair<QString, QString>>& filters)
 
 void doubleClick(CardListScreen& screen, int row)
 {
-    QListView* list = screen.lstRecords;
-    const QModelIndex index = list->model()->index(row, 0);
-    list->scrollTo(index);
-    QApplication::processEvents();
-    const QPoint at = list->visualRect(index).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    doubleClick(screen.lstRecords, row);
 }
 
 void quickFind(CardListScreen& screen, const QString& key)

@@ -2,6 +2,7 @@
 // launcher's reminder, and the column headers of the lists, driven through
 // their controls against archives written by the record format of
 // tests/support.
+#include "ListClicks.h"
 #include "RetrievalCards.h"
 
 #include "PdfText.h"
@@ -64,16 +65,6 @@ void pressCerca(SearchScreen& screen)
 {
     QTest::mousePress(screen.btnCerca, Qt::LeftButton);
     QTest::mouseRelease(screen.btnCerca, Qt::LeftButton);
-}
-
-void doubleClick(QListView* list, int row)
-{
-    const QModelIndex index = list->model()->index(row, 0);
-    list->scrollTo(index);
-    QApplication::processEvents();
-    const QPoint at = list->visualRect(index).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 void clickSection(ListHeader* header, int section)
