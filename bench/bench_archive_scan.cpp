@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -23,11 +24,17 @@ double decodingScan(const QString& path, long long& checksum)
     const RecordLayout& layout = layouts::mailRegister();
     ArchiveFile file;
     file.open(path, layout.recordSize());
+    // The texts of the card at hand, one per field, their storage reused
+    // from card to card.
+    std::vector<QString> texts(static_cast<std::size_t>(layout.fieldCount()));
     while (!file.atEnd()) {
         // Each record read in place in the read-ahead block, no copy.
         const char* record = file.nextRecord();
-        for (int f = 0; f < layout.fieldCount(); ++f)
-            checksum += field::load(record + layout.offset(f), layout.field(f).width).size();
+        for (int f = 0; f < layout.fieldCount(); ++f) {
+            QString& text = texts[static_cast<std::size_t>(f)];
+            field::loadInto(text, record + layout.offset(f), layout.field(f).width);
+            checksum += text.size();
+        }
     }
     file.close();
     return t.nsecsElapsed() / 1e6;

@@ -63,6 +63,9 @@ int main(int argc, char** argv)
         bench::runInChild(write, [&] {
             ArchiveGridModel grid(sheetFormat(SheetKind::Register));
             fillGrid(archive, grid);
+            // The program writes a new file (and then renames it over the
+            // old one): the old sheet's removal is not part of the writing.
+            QFile::remove(sheet);
             bench::resetPeakMemory();
             return writeSheet(sheet, grid);
         });

@@ -56,9 +56,11 @@ QString loadRaw(const char* src, int width)
     return win1252::decode(src + 1, length);
 }
 
-QString load(const char* src, int width)
+namespace {
+
+// The significant bytes of the field at `src`: trimmed, and never beyond its width.
+inline QByteArrayView significant(const char* src, int width)
 {
-    // Trim on the bytes first so that only the significant text is converted.
     int length = std::min<int>(static_cast<unsigned char>(src[0]), width);
     const auto* bytes = reinterpret_cast<const unsigned char*>(src + 1);
     int begin = 0;
@@ -66,7 +68,22 @@ QString load(const char* src, int width)
         ++begin;
     while (length > begin && bytes[length - 1] <= 0x20)
         --length;
-    return win1252::decode(src + 1 + begin, length - begin);
+    return QByteArrayView(src + 1 + begin, length - begin);
+}
+
+} // namespace
+
+QString load(const char* src, int width)
+{
+    // Trimmed on the bytes first, so that only the significant text is converted.
+    const QByteArrayView bytes = significant(src, width);
+    return win1252::decode(bytes.data(), bytes.size());
+}
+
+void loadInto(QString& text, const char* src, int width)
+{
+    const QByteArrayView bytes = significant(src, width);
+    win1252::decodeInto(text, bytes.data(), bytes.size());
 }
 
 std::optional<bool> fromFlag(QStringView stored)

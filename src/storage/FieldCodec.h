@@ -27,6 +27,9 @@ void store(char* dest, int width, QStringView text);
 // reads as `width`, so nothing outside the field is ever read.
 QString load(const char* src, int width);
 
+// load() into `text`, reusing its storage: for scans that decode every field.
+void loadInto(QString& text, const char* src, int width);
+
 // The raw text of the field, converted but not trimmed.
 QString loadRaw(const char* src, int width);
 

@@ -3,6 +3,10 @@
 #include <array>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace win1252 {
 namespace {
 
@@ -41,27 +45,59 @@ unsigned char fromUnicode(char16_t unit)
     return '?';
 }
 
-QString decode(const char* bytes, qsizetype length)
+namespace {
+
+// Bytes below 0x80 are their own code points: runs of them are widened
+// sixteen or eight at a time, the rest go through the table.
+void decodeTo(char16_t* out, const unsigned char* in, qsizetype length)
 {
-    QString text(length, Qt::Uninitialized);
-    auto* out = reinterpret_cast<char16_t*>(text.data());
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
     qsizetype i = 0;
-    // Eight bytes below 0x80 at a time: those are their own code points.
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= length; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(bytes) != 0) {
+            for (int k = 0; k < 16; ++k)
+                out[i + k] = kDecode[in[i + k]];
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+    if (i + 8 <= length) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(bytes) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+            i += 8;
+        }
+    }
+#else
     for (; i + 8 <= length; i += 8) {
         quint64 word;
         std::memcpy(&word, in + i, 8);
-        if (word & 0x8080808080808080ull) {
-            for (int k = 0; k < 8; ++k)
-                out[i + k] = kDecode[in[i + k]];
-        } else {
-            for (int k = 0; k < 8; ++k)
-                out[i + k] = in[i + k];
-        }
+        if (word & 0x8080808080808080ull) break;
+        for (int k = 0; k < 8; ++k)
+            out[i + k] = in[i + k];
     }
+#endif
     for (; i < length; ++i)
         out[i] = kDecode[in[i]];
+}
+
+} // namespace
+
+QString decode(const char* bytes, qsizetype length)
+{
+    QString text(length, Qt::Uninitialized);
+    decodeTo(reinterpret_cast<char16_t*>(text.data()), reinterpret_cast<const unsigned char*>(bytes), length);
     return text;
+}
+
+void decodeInto(QString& text, const char* bytes, qsizetype length)
+{
+    // resize() keeps the capacity a longer text left behind.
+    text.resize(length);
+    decodeTo(reinterpret_cast<char16_t*>(text.data()), reinterpret_cast<const unsigned char*>(bytes), length);
 }
 
 QByteArray encode(QStringView text)

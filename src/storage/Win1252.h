@@ -21,6 +21,9 @@ inline QString decode(const QByteArray& bytes)
 {
     return decode(bytes.constData(), bytes.size());
 }
+// Decodes into `text`, whose storage is reused: a scan that decodes field
+// after field into the same string allocates nothing once it is long enough.
+void decodeInto(QString& text, const char* bytes, qsizetype length);
 QByteArray encode(QStringView text);
 
 } // namespace win1252

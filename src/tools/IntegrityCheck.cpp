@@ -132,14 +132,14 @@ private:
             ArchiveFile file;
             file.open(path, definition.recordSize());
             archive.tailBytes = file.tail().size();
-            QByteArray record;
+            const int numberField =
+                archive.yearly ? definition.layout().indexOf(QStringLiteral("txtNumero")) : -1;
             while (!file.atEnd()) {
-                file.readNext(record);
+                const char* record = file.nextRecord();
                 const std::int64_t position = file.currentIndex();
                 checkRecord(definition, record, position, archive);
                 if (archive.yearly) {
-                    const int numberField = definition.layout().indexOf(QStringLiteral("txtNumero"));
-                    const char* src = record.constData() + definition.layout().offset(numberField);
+                    const char* src = record + definition.layout().offset(numberField);
                     if (const auto n =
                             leadingNumber(field::load(src, definition.layout().field(numberField).width)))
                         numbers[*n].append(position);
@@ -168,14 +168,14 @@ private:
         report.archives.append(archive);
     }
 
-    void checkRecord(const archives::ArchiveDefinition& definition, const QByteArray& record,
-                     std::int64_t position, ArchiveReport& archive)
+    void checkRecord(const archives::ArchiveDefinition& definition, const char* record, std::int64_t position,
+                     ArchiveReport& archive)
     {
         const RecordLayout& layout = definition.layout();
         for (int i = 0; i < layout.fieldCount(); ++i) {
             const archives::FieldRow& row = definition.rows()[static_cast<size_t>(i)];
             const int width = row.width;
-            const char* src = record.constData() + layout.offset(i);
+            const char* src = record + layout.offset(i);
             const int length = static_cast<unsigned char>(src[0]);
             if (length > width)
                 archive.lengthBeyondWidth.append(
@@ -189,7 +189,8 @@ private:
             }
             if (!undefined.isEmpty())
                 archive.undefinedBytes.append({position, row.name(), captionOf(row), hexBytes(undefined)});
-            const QString text = field::load(src, width);
+            QString& text = m_text;
+            field::loadInto(text, src, width);
             if (row.date && !text.isEmpty() && !isDate(text))
                 archive.badDates.append({position, row.name(), captionOf(row), text});
             if (isAttachmentName(row) && !text.isEmpty())
@@ -230,6 +231,8 @@ private:
 
     QString m_folder;
     QList<AttachmentUse> m_uses;
+    // The text of the field at hand, its storage reused from field to field.
+    QString m_text;
 };
 
 QString cardLine(const QString& fileName, const FieldFault& fault)

@@ -35,6 +35,7 @@ private slots:
     void codePageRoundTrip();
     void codePageSpecials_data();
     void codePageSpecials();
+    void decodingInRuns();
     void fieldStore_data();
     void fieldStore();
     void fieldLoadReadsOnlyItsText();
@@ -81,6 +82,44 @@ void TestStorage::codePageSpecials()
     QFETCH(QByteArray, bytes);
     QCOMPARE(win1252::encode(text), bytes);
     if (!text.contains(QChar(0x4E2D))) QCOMPARE(win1252::decode(bytes), text);
+}
+
+// Plain ASCII is widened many bytes at a time: every length around those
+// runs, with a byte of the upper half (one of them undefined in the code
+// page) at every place, must decode as byte by byte, also into a string
+// that held a longer text or shares its text with a copy.
+void TestStorage::decodingInRuns()
+{
+    const QList<unsigned char> odd = {0x80, 0x9D, 0xE0, 0xFF, 0x7F, 0x00};
+    QString reused = QString(64, u'x');
+    for (int length = 0; length <= 40; ++length) {
+        for (int at = -1; at < length; ++at) {
+            for (const unsigned char special : odd) {
+                QByteArray bytes(length, Qt::Uninitialized);
+                for (int i = 0; i < length; ++i)
+                    bytes[i] = static_cast<char>('A' + (i * 7) % 26);
+                if (at >= 0) bytes[at] = static_cast<char>(special);
+                QString expected;
+                for (const char b : std::as_const(bytes))
+                    expected.append(QChar(win1252::toUnicode(static_cast<unsigned char>(b))));
+                QCOMPARE(win1252::decode(bytes), expected);
+                const QString shared = reused;
+                const QString deep(reused.constData(), reused.size());
+                win1252::decodeInto(reused, bytes.constData(), bytes.size());
+                QCOMPARE(reused, expected);
+                QCOMPARE(shared, deep);
+                if (at < 0) break;
+            }
+        }
+    }
+    // A field decoded into a string whose text a copy still holds leaves the copy alone.
+    QByteArray stored(21, ' ');
+    field::store(stored.data(), 20, QStringLiteral("Comune di Forlì"));
+    QString text = QStringLiteral("Agenzia delle Entrate - Ufficio territoriale");
+    const QString before = text;
+    field::loadInto(text, stored.constData(), 20);
+    QCOMPARE(text, QStringLiteral("Comune di Forlì"));
+    QCOMPARE(before, QStringLiteral("Agenzia delle Entrate - Ufficio territoriale"));
 }
 
 void TestStorage::fieldStore_data()
