@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -30,7 +31,16 @@ struct Options {
     int rounds = 5;
 };
 
-// `--cards N` and `--rounds N`; anything else stops the program with its usage.
+// The one figure asked for with `--only NAME` (for profiling it alone), or
+// empty for all.
+inline std::string only;
+inline bool wanted(const char* name)
+{
+    return only.empty() || only == name;
+}
+
+// `--cards N`, `--rounds N` and `--only NAME`; anything else stops the
+// program with its usage.
 inline Options parseOptions(int argc, char** argv)
 {
     Options o;
@@ -41,9 +51,12 @@ inline Options parseOptions(int argc, char** argv)
             o.cards = std::strtoll(argv[++i], &end, 10);
         } else if (hasValue && std::strcmp(argv[i], "--rounds") == 0) {
             o.rounds = static_cast<int>(std::strtol(argv[++i], &end, 10));
+        } else if (hasValue && std::strcmp(argv[i], "--only") == 0) {
+            only = argv[++i];
+            end = argv[i] + only.size();
         }
         if (!end || *end || o.cards < 1 || o.rounds < 1) {
-            std::fprintf(stderr, "usage: %s [--cards N] [--rounds N]  (defaults: 100000 cards, 5 rounds)\n",
+            std::fprintf(stderr, "usage: %s [--cards N] [--rounds N] [--only FIGURE]  (defaults: 100000 cards, 5 rounds)\n",
                          argv[0]);
             std::exit(2);
         }
@@ -150,10 +163,11 @@ struct Figure {
 };
 
 // Runs `step` in a forked child and folds its time and peak memory into
-// `figure`. The step returns the milliseconds of its timed part; it may call
+// `figure`, unless another figure alone was asked for. The step returns the milliseconds of its timed part; it may call
 // resetPeakMemory() after any preparation that is not part of the figure.
-inline void runInChild(Figure& figure, const std::function<double()>& step)
+inline void runInChild(const char* name, Figure& figure, const std::function<double()>& step)
 {
+    if (!wanted(name)) return;
     std::fflush(nullptr);
     int fds[2];
     if (::pipe(fds) != 0) std::exit(1);
@@ -185,6 +199,7 @@ inline void runInChild(Figure& figure, const std::function<double()>& step)
 // The figure's one line: name, ratio to the baseline, time, baseline, peak.
 inline void print(const char* name, const Figure& f, double baselineMs)
 {
+    if (!wanted(name)) return;
     std::printf("%s: ratio %.2f (%.1f ms, baseline %.1f ms, peak RSS %.1f MB)\n", name, f.ms / baselineMs,
                 f.ms, baselineMs, f.peakMb);
     std::fflush(stdout);

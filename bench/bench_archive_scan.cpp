@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     bench::Figure scan;
     for (int round = 0; round < options.rounds; ++round) {
         base = std::min(base, bench::baselineRead(path, checksum));
-        bench::runInChild(scan, [&] { return decodingScan(path, checksum); });
+        bench::runInChild("scan", scan, [&] { return decodingScan(path, checksum); });
     }
     bench::print("scan", scan, base);
     return 0;

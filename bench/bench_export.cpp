@@ -56,11 +56,11 @@ int main(int argc, char** argv)
     bench::Figure fill, write;
     for (int round = 0; round < options.rounds; ++round) {
         base = std::min(base, bench::baselineRead(archive, checksum));
-        bench::runInChild(fill, [&] {
+        bench::runInChild("export_fill", fill, [&] {
             ArchiveGridModel grid(sheetFormat(SheetKind::Register));
             return fillGrid(archive, grid);
         });
-        bench::runInChild(write, [&] {
+        bench::runInChild("export_write", write, [&] {
             ArchiveGridModel grid(sheetFormat(SheetKind::Register));
             fillGrid(archive, grid);
             // The program writes a new file (and then renames it over the

@@ -74,10 +74,10 @@ int main(int argc, char** argv)
     bench::Figure search1, search3, listing, grid;
     for (int round = 0; round < options.rounds; ++round) {
         base = std::min(base, bench::baselineRead(path, checksum));
-        bench::runInChild(search1, [&] { return searchAndList(path, one); });
-        bench::runInChild(search3, [&] { return searchAndList(path, three); });
-        bench::runInChild(listing, [&] { return searchAndList(path, {}); });
-        bench::runInChild(grid, [&] { return summary(path); });
+        bench::runInChild("search1", search1, [&] { return searchAndList(path, one); });
+        bench::runInChild("search3", search3, [&] { return searchAndList(path, three); });
+        bench::runInChild("listing", listing, [&] { return searchAndList(path, {}); });
+        bench::runInChild("summary", grid, [&] { return summary(path); });
     }
     bench::print("search1", search1, base);
     bench::print("search3", search3, base);

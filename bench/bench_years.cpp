@@ -104,10 +104,10 @@ int main(int argc, char** argv)
     bench::Figure filtered, everything, due;
     for (int round = 0; round < options.rounds; ++round) {
         base = std::min(base, readRegisters());
-        bench::runInChild(filtered, [&] { return searchYears(dir.path(), one, checksum); });
-        bench::runInChild(everything, [&] { return searchYears(dir.path(), {}, checksum); });
+        bench::runInChild("all_years1", filtered, [&] { return searchYears(dir.path(), one, checksum); });
+        bench::runInChild("all_years_listing", everything, [&] { return searchYears(dir.path(), {}, checksum); });
         deedsBase = std::min(deedsBase, baselineRead(deeds, checksum));
-        bench::runInChild(due, [&] { return deadlines(deeds, documents, checksum); });
+        bench::runInChild("deadlines", due, [&] { return deadlines(deeds, documents, checksum); });
     }
     bench::print("all_years1", filtered, base);
     bench::print("all_years_listing", everything, base);

@@ -44,7 +44,18 @@ template <class View> struct Cursor {
     }
 };
 
-template <class View> std::optional<QDate> parse(View text, int currentYear)
+struct Day {
+    int year, month, day;
+};
+
+int daysInMonth(int year, int month)
+{
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+template <class View> std::optional<Day> parse(View text, int currentYear)
 {
     Cursor<View> c{text};
     int day = 0, month = 0, year = 0, digits = 0;
@@ -72,19 +83,55 @@ template <class View> std::optional<QDate> parse(View text, int currentYear)
         if (!c.atEnd()) return std::nullopt;
     }
     if (month < 1 || month > 12 || year < 1 || year > 9999) return std::nullopt;
-    const QDate date(year, month, 1);
-    if (day < 1 || day > date.daysInMonth()) return std::nullopt;
-    return QDate(year, month, day);
+    if (day < 1 || day > daysInMonth(year, month)) return std::nullopt;
+    return Day{year, month, day};
+}
+
+// The form nearly every card holds, "dd/mm/yyyy", read without the general parser.
+std::optional<Day> parseCommon(QByteArrayView text)
+{
+    if (text.size() != 10 || text[2] != '/' || text[5] != '/') return std::nullopt;
+    int digits[8];
+    static constexpr int kAt[8] = {0, 1, 3, 4, 6, 7, 8, 9};
+    for (int i = 0; i < 8; ++i) {
+        digits[i] = static_cast<unsigned char>(text[kAt[i]]) - '0';
+        if (digits[i] < 0 || digits[i] > 9) return std::nullopt;
+    }
+    const int day = digits[0] * 10 + digits[1];
+    const int month = digits[2] * 10 + digits[3];
+    const int year = digits[4] * 1000 + digits[5] * 100 + digits[6] * 10 + digits[7];
+    if (month < 1 || month > 12 || year < 1) return std::nullopt;
+    if (day < 1 || day > daysInMonth(year, month)) return std::nullopt;
+    return Day{year, month, day};
+}
+
+std::optional<QDate> toDate(std::optional<Day> d)
+{
+    if (!d) return std::nullopt;
+    return QDate(d->year, d->month, d->day);
+}
+
+std::optional<Day> summaryDay(QByteArrayView cp1252, int currentYear)
+{
+    if (const std::optional<Day> d = parseCommon(cp1252)) return d;
+    return parse(cp1252, currentYear);
 }
 
 } // namespace
 
 std::optional<QDate> parseSummaryDate(QStringView text, int currentYear)
 {
-    return parse(text, currentYear);
+    return toDate(parse(text, currentYear));
 }
 
 std::optional<QDate> parseSummaryDate(QByteArrayView cp1252, int currentYear)
 {
-    return parse(cp1252, currentYear);
+    return toDate(summaryDay(cp1252, currentYear));
+}
+
+std::optional<int> summaryDayKey(QByteArrayView cp1252, int currentYear)
+{
+    const std::optional<Day> d = summaryDay(cp1252, currentYear);
+    if (!d) return std::nullopt;
+    return dayKey(d->year, d->month, d->day);
 }

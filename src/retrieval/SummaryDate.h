@@ -14,3 +14,16 @@
 std::optional<QDate> parseSummaryDate(QStringView text, int currentYear);
 // The same over the Windows-1252 bytes of a card's field, undecoded.
 std::optional<QDate> parseSummaryDate(QByteArrayView cp1252, int currentYear);
+
+// A day as one number that orders as the days do: year * 10000 + month * 100 + day.
+constexpr int dayKey(int year, int month, int day)
+{
+    return year * 10000 + month * 100 + day;
+}
+inline int dayKey(QDate date)
+{
+    return dayKey(date.year(), date.month(), date.day());
+}
+// parseSummaryDate() over a card's bytes, as a dayKey(): for scans that only
+// compare days.
+std::optional<int> summaryDayKey(QByteArrayView cp1252, int currentYear);

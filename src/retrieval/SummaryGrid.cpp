@@ -154,6 +154,8 @@ bool SummaryGridModel::listPeriod(const QString& path, QDate start, QDate end, i
         return false;
     }
 
+    const int first = dayKey(start);
+    const int last = dayKey(end);
     PackedRows rows(kFields);
     bool failed = false;
     try {
@@ -162,14 +164,14 @@ bool SummaryGridModel::listPeriod(const QString& path, QDate start, QDate end, i
             const char* record = file.nextRecord();
             Job::step(job);
             const char* date = record + dateOffset;
-            const std::optional<QDate> day = parseSummaryDate(
+            const std::optional<int> day = summaryDayKey(
                 QByteArrayView(date + 1, std::min<int>(static_cast<unsigned char>(date[0]), dateWidth)),
                 currentYear);
             if (!day) {
                 ++left;
                 continue;
             }
-            if (start <= *day && *day <= end) appendCard(rows, record);
+            if (first <= *day && *day <= last) appendCard(rows, record);
         }
         file.close();
     } catch (const StorageError&) {

@@ -13,12 +13,10 @@ constexpr int kReferenceSize = 6;
 
 } // namespace
 
-PackedRows::PackedRows(int fields)
-    : m_fields(fields), m_recent(static_cast<std::size_t>(fields)),
-      m_nextRecent(static_cast<std::size_t>(fields))
+PackedRows::PackedRows(int fields) : m_fields(fields), m_columns(static_cast<std::size_t>(fields))
 {
-    for (auto& recent : m_recent)
-        recent.fill(-1);
+    for (Column& column : m_columns)
+        column.recent.fill(-1);
 }
 
 const unsigned char* PackedRows::at(std::int64_t position) const
@@ -46,20 +44,36 @@ void PackedRows::add(const char* text, int size)
     const int field = m_addField++;
     unsigned char* out = m_blocks.back().get() + m_blockUsed;
     if (size > kReferenceSize - 1 && field < m_fields) {
-        auto& recent = m_recent[static_cast<std::size_t>(field)];
-        for (const std::int64_t position : recent) {
-            if (position < 0) continue;
-            const unsigned char* kept = at(position);
-            if (*kept != size || std::memcmp(kept + 1, text, static_cast<std::size_t>(size)) != 0) continue;
-            out[0] = kReference;
-            for (int i = 0; i < 5; ++i)
-                out[1 + i] = static_cast<unsigned char>(position >> (8 * i));
-            m_blockUsed += kReferenceSize;
-            return;
+        Column& column = m_columns[static_cast<std::size_t>(field)];
+        const std::size_t row = m_start.size() - 1;
+        if (row >= column.restUntil) {
+            bool hit = false;
+            for (const std::int64_t position : column.recent) {
+                if (position < 0) continue;
+                const unsigned char* kept = at(position);
+                if (*kept != size || std::memcmp(kept + 1, text, static_cast<std::size_t>(size)) != 0) continue;
+                out[0] = kReference;
+                for (int i = 0; i < 5; ++i)
+                    out[1 + i] = static_cast<unsigned char>(position >> (8 * i));
+                m_blockUsed += kReferenceSize;
+                hit = true;
+                break;
+            }
+            column.hits += hit;
+            if (++column.tries == kTrial) {
+                if (column.hits < kWorthIt) {
+                    column.restUntil = row + kRest;
+                    column.recent.fill(-1);
+                }
+                column.tries = 0;
+                column.hits = 0;
+            }
+            if (hit) return;
+            if (row >= column.restUntil) {
+                column.recent[static_cast<std::size_t>(column.next)] = here;
+                column.next = (column.next + 1) % kRecent;
+            }
         }
-        int& next = m_nextRecent[static_cast<std::size_t>(field)];
-        recent[static_cast<std::size_t>(next)] = here;
-        next = (next + 1) % kRecent;
     }
     out[0] = static_cast<unsigned char>(size);
     std::memcpy(out + 1, text, static_cast<std::size_t>(size));

@@ -14,7 +14,9 @@
 // equals one of the last few texts kept whole in its column is held as a
 // reference to that one instead, so that the values a column repeats (an
 // office, an operator, a category) cost six bytes a row rather than their
-// length. A row costs about its texts and eight bytes for its start.
+// length. A column whose texts seldom repeat stops being compared for a
+// while, so that it costs no more time than it saves. A row costs about its
+// texts and eight bytes for its start.
 class PackedRows final {
 public:
     explicit PackedRows(int fields = 0);
@@ -37,15 +39,27 @@ public:
 
 private:
     static constexpr int kRecent = 4;
+    // Every kTrial comparisons a column is judged: with fewer than kWorthIt
+    // hits among them it is not compared again for the next kRest rows.
+    static constexpr int kTrial = 64;
+    static constexpr int kWorthIt = 8;
+    static constexpr std::size_t kRest = 4096;
     const unsigned char* at(std::int64_t position) const;
+
+    // Per field, where its last texts kept whole are, for the references.
+    struct Column {
+        std::array<std::int64_t, kRecent> recent;
+        int next = 0;
+        int tries = 0;
+        int hits = 0;
+        std::size_t restUntil = 0; // the row from which it is compared again
+    };
 
     int m_fields = 0;
     std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
     qsizetype m_blockUsed = 0;         // in the last block
     std::vector<std::int64_t> m_start; // block index times the block size, plus the offset
-    // Per field, where its last texts kept whole are, for the references.
-    std::vector<std::array<std::int64_t, kRecent>> m_recent;
-    std::vector<int> m_nextRecent;
+    std::vector<Column> m_columns;
     int m_addField = 0; // the field the next add() fills
 
     // Where the last read ended, so that the next field of the row goes on from there.

@@ -465,6 +465,16 @@ void RetrievalCore::dateConversion_data()
     QTest::newRow("sign") << "+1/3/2024" << 2024 << none;
     QTest::newRow("accented digit look-alike") << "1/3/2024\u00B2" << 2024 << none;
     QTest::newRow("no-break blank") << "1/3/\u00A02024" << 2024 << none;
+    // Ten characters in the common form, each way of going wrong in it.
+    QTest::newRow("31 April") << "31/04/2024" << 2024 << none;
+    QTest::newRow("letter in day") << "1a/03/2024" << 2024 << none;
+    QTest::newRow("letter in year") << "12/03/20a4" << 2024 << none;
+    QTest::newRow("day 00") << "00/03/2024" << 2024 << none;
+    QTest::newRow("month 00") << "12/00/2024" << 2024 << none;
+    QTest::newRow("blank for slash") << "12 03/2024" << 2024 << none;
+    QTest::newRow("colon after digits") << "12/03/202:" << 2024 << none;
+    QTest::newRow("29 February 2100") << "29/02/2100" << 2024 << none;
+    QTest::newRow("29 February 2400") << "29/02/2400" << 2024 << QDate(2400, 2, 29);
 }
 
 void RetrievalCore::dateConversion()
@@ -477,6 +487,8 @@ void RetrievalCore::dateConversion()
     // Straight from a card's bytes, as the summary reads them, the same.
     const QByteArray bytes = win1252::encode(text);
     QCOMPARE(parseSummaryDate(QByteArrayView(bytes), currentYear).value_or(QDate()), day);
+    // And as the number the summary compares days by.
+    QCOMPARE(summaryDayKey(QByteArrayView(bytes), currentYear).value_or(-1), day.isValid() ? dayKey(day) : -1);
 }
 
 namespace {

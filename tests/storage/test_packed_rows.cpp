@@ -14,6 +14,7 @@ class PackedRowsTest : public QObject {
 private slots:
     void cellsReadBackInAnyOrder();
     void repeatedTextsCostLittle();
+    void columnThatStartsRepeatingLater();
 };
 
 void PackedRowsTest::cellsReadBackInAnyOrder()
@@ -81,6 +82,27 @@ void PackedRowsTest::repeatedTextsCostLittle()
     QCOMPARE(rows.cell(99999, 0).toByteArray(), QByteArray("99999"));
     // Six bytes a row for the office, not its length.
     QVERIFY(rows.memoryUsed() < 100000 * (8 + 7 + 6) + (2 << 20));
+}
+
+// A column of texts that never repeat is no longer compared for a while; once
+// its texts do repeat, it must again hold them as references.
+void PackedRowsTest::columnThatStartsRepeatingLater()
+{
+    PackedRows rows(1);
+    const QByteArray office = "Ufficio tecnico comunale";
+    std::vector<QByteArray> plain;
+    for (int r = 0; r < 200000; ++r) {
+        rows.beginRow();
+        const QByteArray text = r < 20000 ? "pratica " + QByteArray::number(r) : office;
+        rows.add(text.constData(), int(text.size()));
+        plain.push_back(text);
+    }
+    for (std::size_t r = 0; r < plain.size(); r += 997)
+        QCOMPARE(rows.cell(r, 0).toByteArray(), plain[r]);
+    QCOMPARE(rows.cell(plain.size() - 1, 0).toByteArray(), office);
+    // 180,000 repeats at six bytes and 8 for each row start, rather than 25
+    // bytes each; a block of slack for the rows the column rested.
+    QVERIFY(rows.memoryUsed() < 20000 * (8 + 14) + 180000 * (8 + 6) + (2 << 20));
 }
 
 QTEST_GUILESS_MAIN(PackedRowsTest)
