@@ -11,7 +11,12 @@
 #include <QIODevice>
 
 #include <array>
+#include <bit>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -115,22 +120,33 @@ QByteArrayView entityFor(char c)
 }
 
 // The bytes up to '>' that are written as entities.
-// Whether one of the eight bytes of `word` is '&', '<' or '>' (a byte turns
-// zero when xor-ed with the one it equals; the test for a zero byte is exact).
-inline bool holdsMarkup(quint64 word)
-{
-    constexpr quint64 kOnes = 0x0101010101010101ull;
-    constexpr quint64 kHighs = 0x8080808080808080ull;
-    const auto zeroByte = [](quint64 v) { return (v - kOnes) & ~v & kHighs; };
-    return (zeroByte(word ^ (kOnes * '&')) | zeroByte(word ^ (kOnes * '<')) |
-            zeroByte(word ^ (kOnes * '>'))) != 0;
-}
-
 constexpr auto kMarkup = [] {
     std::array<bool, '>' + 1> m{};
     m['&'] = m['<'] = m['>'] = true;
     return m;
 }();
+
+// How many bytes from `p` on are free of '&', '<' and '>': sixteen looked
+// at in one go.
+inline qsizetype markupFreeRun(const unsigned char* p, const unsigned char* end)
+{
+    const unsigned char* s = p;
+#ifdef __SSE2__
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i gt = _mm_set1_epi8('>');
+    for (; end - s >= 16; s += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, lt)), _mm_cmpeq_epi8(v, gt));
+        if (const int mask = _mm_movemask_epi8(hits)) return (s - p) + std::countr_zero(unsigned(mask));
+    }
+#endif
+    for (; s != end; ++s) {
+        if (*s <= '>' && kMarkup[*s]) break;
+    }
+    return s - p;
+}
 
 } // namespace
 
@@ -193,33 +209,16 @@ void SpreadsheetWriter::putEscaped(QByteArrayView cp1252)
     const auto* p = reinterpret_cast<const unsigned char*>(cp1252.data());
     const auto* const end = p + cp1252.size();
     char* out = m_at;
-    // Runs of eight bytes free of markup go over whole.
-    while (end - p >= 8) {
-        quint64 word;
-        std::memcpy(&word, p, 8);
-        if (holdsMarkup(word)) break;
-        std::memcpy(out, p, 8);
-        out += 8;
-        p += 8;
-    }
-    for (; p != end; ++p) {
-        const unsigned char c = *p;
-        if (c > '>' || !kMarkup[c]) {
-            *out++ = static_cast<char>(c);
-            continue;
-        }
-        const QByteArrayView entity = entityFor(static_cast<char>(c));
+    for (;;) {
+        // Whole runs free of markup, then the entity that ends the run.
+        const qsizetype run = markupFreeRun(p, end);
+        std::memcpy(out, p, static_cast<size_t>(run));
+        out += run;
+        p += run;
+        if (p == end) break;
+        const QByteArrayView entity = entityFor(static_cast<char>(*p++));
         std::memcpy(out, entity.data(), static_cast<size_t>(entity.size()));
         out += entity.size();
-        // Past the markup, whole runs again.
-        while (end - p > 8) {
-            quint64 word;
-            std::memcpy(&word, p + 1, 8);
-            if (holdsMarkup(word)) break;
-            std::memcpy(out, p + 1, 8);
-            out += 8;
-            p += 8;
-        }
     }
     m_at = out;
 }
@@ -286,9 +285,16 @@ void SpreadsheetWriter::cell(QStringView text)
 
 void SpreadsheetWriter::cell(QByteArrayView cp1252)
 {
-    put(kDataCell);
-    putEscaped(trimmedBytes(cp1252));
-    put("</td>");
+    static constexpr QByteArrayView kOpen(kDataCell);
+    static constexpr QByteArrayView kClose("</td>");
+    const QByteArrayView text = trimmedBytes(cp1252);
+    // Room for the whole cell at once; the pieces then only copy.
+    reserve(kOpen.size() + text.size() * kLongestEntity + kClose.size());
+    std::memcpy(m_at, kOpen.data(), static_cast<size_t>(kOpen.size()));
+    m_at += kOpen.size();
+    putEscaped(text);
+    std::memcpy(m_at, kClose.data(), static_cast<size_t>(kClose.size()));
+    m_at += kClose.size();
 }
 
 void SpreadsheetWriter::endRow()
@@ -313,9 +319,15 @@ void writeSpreadsheet(QIODevice& out, const SheetFormat& format, const QString& 
     const auto* archiveGrid = qobject_cast<const ArchiveGridModel*>(&grid);
     if (archiveGrid && &archiveGrid->format() != &format) archiveGrid = nullptr;
     Job::begin(job, rows);
+    const auto cellOf = [&writer](QByteArrayView stored) { writer.cell(stored); };
+    const bool wholeRows = archiveGrid && archiveGrid->columnCount() == columns + 1;
     for (int r = 0; r < rows; ++r) {
         Job::step(job);
         writer.beginRow();
+        if (wholeRows && archiveGrid->forEachStoredCell(r, cellOf)) {
+            writer.endRow();
+            continue;
+        }
         for (int c = 1; c <= columns; ++c) {
             if (archiveGrid) {
                 if (const auto stored = archiveGrid->storedCell(r, c)) {

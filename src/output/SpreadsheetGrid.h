@@ -48,6 +48,15 @@ public:
     // The text of cell (row, column >= 1) as loaded, in Windows-1252; nothing
     // when the cell has been edited since.
     std::optional<QByteArrayView> storedCell(int row, int column) const;
+    // Calls `take(QByteArrayView)` with the stored text of each column 1..n
+    // of `row` in turn, when no cell has been edited; otherwise calls nothing
+    // and returns false, and the cells are to be read one by one.
+    template <class Take> bool forEachStoredCell(int row, Take&& take) const
+    {
+        if (!m_edited.isEmpty() || row < 0 || row >= rowCount()) return false;
+        m_rows.forEachCell(static_cast<std::size_t>(row), take);
+        return true;
+    }
     QString cellText(int row, int column) const;
 
     // Bytes held for the texts, the end marks and the row starts.

@@ -2,26 +2,10 @@
 
 #include <cstring>
 
-namespace {
-
-constexpr int kBlockBits = 20;
-constexpr qsizetype kBlockSize = qsizetype(1) << kBlockBits;
-// The length byte of a reference, followed by the five-byte position of the
-// text it stands for (its length byte).
-constexpr unsigned char kReference = 0xFF;
-constexpr int kReferenceSize = 6;
-
-} // namespace
-
 PackedRows::PackedRows(int fields) : m_fields(fields), m_columns(static_cast<std::size_t>(fields))
 {
     for (Column& column : m_columns)
         column.recent.fill(-1);
-}
-
-const unsigned char* PackedRows::at(std::int64_t position) const
-{
-    return m_blocks[static_cast<std::size_t>(position >> kBlockBits)].get() + (position & (kBlockSize - 1));
 }
 
 void PackedRows::beginRow()
@@ -96,12 +80,7 @@ QByteArrayView PackedRows::cell(std::size_t row, int field) const
     m_readRow = row;
     m_readField = f;
     m_readAt = p;
-    if (*p == kReference) {
-        std::int64_t position = 0;
-        for (int i = 0; i < 5; ++i)
-            position |= std::int64_t(p[1 + i]) << (8 * i);
-        p = at(position);
-    }
+    if (*p == kReference) p = at(referenced(p));
     return QByteArrayView(reinterpret_cast<const char*>(p + 1), *p);
 }
 

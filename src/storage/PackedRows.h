@@ -32,19 +32,54 @@ public:
     // cheapest: each read goes on from the one before.
     QByteArrayView cell(std::size_t row, int field) const;
 
+    // Calls `take(QByteArrayView)` with each text of `row`, in field order:
+    // the cheapest way through a whole row.
+    template <class Take> void forEachCell(std::size_t row, Take&& take) const
+    {
+        const unsigned char* p = at(m_start[row]);
+        for (int f = 0; f < m_fields; ++f) {
+            const unsigned char* text = p;
+            if (*p == kReference) {
+                text = at(referenced(p));
+                p += kReferenceSize;
+            } else {
+                p += 1 + *p;
+            }
+            take(QByteArrayView(reinterpret_cast<const char*>(text + 1), *text));
+        }
+    }
+
     // Bytes held for the texts and the row starts.
     qsizetype memoryUsed() const;
 
     static constexpr int kLongestText = 250;
 
 private:
+    // The length byte of a reference, followed by the five-byte position of
+    // the text it stands for (its length byte).
+    static constexpr unsigned char kReference = 0xFF;
+    static constexpr int kReferenceSize = 6;
+    static constexpr int kBlockBits = 20;
+    static constexpr qsizetype kBlockSize = qsizetype(1) << kBlockBits;
+
+    static std::int64_t referenced(const unsigned char* reference)
+    {
+        std::int64_t position = 0;
+        for (int i = 0; i < 5; ++i)
+            position |= std::int64_t(reference[1 + i]) << (8 * i);
+        return position;
+    }
+    const unsigned char* at(std::int64_t position) const
+    {
+        return m_blocks[static_cast<std::size_t>(position >> kBlockBits)].get() + (position & (kBlockSize - 1));
+    }
+
     static constexpr int kRecent = 4;
     // Every kTrial comparisons a column is judged: with fewer than kWorthIt
     // hits among them it is not compared again for the next kRest rows.
     static constexpr int kTrial = 64;
     static constexpr int kWorthIt = 8;
     static constexpr std::size_t kRest = 4096;
-    const unsigned char* at(std::int64_t position) const;
 
     // Per field, where its last texts kept whole are, for the references.
     struct Column {

@@ -123,8 +123,8 @@ private slots:
         QTest::newRow("empty") << QByteArray() << QByteArray() << QString();
         const QByteArray full = QByteArray(249, 'x') + 'y';
         QTest::newRow("250 characters whole") << full << full << QString::fromLatin1(full);
-        // Markup on either side of each eight-byte stretch the writer copies whole.
-        for (const int at : {0, 1, 7, 8, 9, 15, 16, 17}) {
+        // Markup on either side of each stretch the writer looks at in one go, and at the end.
+        for (const int at : {0, 1, 7, 8, 9, 15, 16, 17, 30}) {
             QByteArray text = "abcdefghijklmnopqrstuvwxyz0123";
             QByteArray escaped = text;
             text.insert(at, "<&>");
