@@ -4,7 +4,6 @@
 #include "shell/LongWork.h"
 #include "shell/OpenFile.h"
 #include "shell/Services.h"
-#include "storage/AtomicFile.h"
 #include "storage/StorageError.h"
 
 #include <QAbstractItemDelegate>
@@ -12,15 +11,10 @@
 
 namespace {
 
-// Writes the whole document in place of the file. Throws on failure; a file
-// already there is then left as it was, and so it is when `job` stops the writing.
 void writeFile(const QString& path, const SheetFormat& format, const QString& worksheetName,
                const QAbstractItemModel& grid, Job& job)
 {
-    AtomicFile file(path);
-    file.begin();
-    writeSpreadsheet(file, format, worksheetName, grid, &job);
-    file.commit();
+    writeSpreadsheetFile(path, format, worksheetName, grid, &job);
 }
 
 void writeBook(const QString& path, const SheetFormat& format, const QString& worksheetName,

@@ -2,6 +2,7 @@
 
 #include "SpreadsheetGrid.h"
 #include "archives/ArchiveDefinition.h"
+#include "storage/AtomicFile.h"
 #include "storage/FieldCodec.h"
 #include "storage/Job.h"
 #include "storage/StorageError.h"
@@ -306,6 +307,17 @@ void SpreadsheetWriter::finish()
 {
     put(kClosing);
     flush();
+}
+
+void writeSpreadsheetFile(const QString& path, const SheetFormat& format, const QString& worksheetName,
+                          const QAbstractItemModel& grid, Job* job)
+{
+    AtomicFile file(path);
+    file.begin();
+    writeSpreadsheet(file, format, worksheetName, grid, job);
+    // A large sheet takes seconds to reach the disk.
+    Job::runAside(job, [&file] { file.sync(); });
+    file.commit();
 }
 
 void writeSpreadsheet(QIODevice& out, const SheetFormat& format, const QString& worksheetName,

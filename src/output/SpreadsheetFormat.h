@@ -95,3 +95,7 @@ private:
 // Throws StorageError when writing fails, JobCancelled when `job` stops it.
 void writeSpreadsheet(QIODevice& out, const SheetFormat& format, const QString& worksheetName,
                       const QAbstractItemModel& grid, Job* job = nullptr);
+// The document in place of the file at `path`, whole or not at all: on a
+// failure or a stop the file already there stays as it was.
+void writeSpreadsheetFile(const QString& path, const SheetFormat& format, const QString& worksheetName,
+                          const QAbstractItemModel& grid, Job* job = nullptr);

@@ -174,7 +174,8 @@ void buildWorkbook(const QByteArray& file, QByteArray scratch, const SheetFormat
                                  : worksheet_write_string(sheet, row, col, utf8.constData(), text));
         }
     }
-    book.close();
+    // Closing zips every piece of the workbook: seconds for a large one.
+    Job::runAside(job, [&book] { book.close(); });
 }
 
 // The finished scratch file in the place of `path`, whole or not at all.
@@ -196,6 +197,7 @@ void publish(const QString& scratchFile, const QString& path, Job* job)
         if (out.write(buffer.get(), n) != n)
             throw StorageError(QStringLiteral("cannot write %1: %2").arg(path, out.errorString()));
     }
+    Job::runAside(job, [&out] { out.sync(); });
     out.commit();
 }
 

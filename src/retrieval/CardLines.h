@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class Job;
+
 // The one-line, fixed-column form of a card that the search screens, the
 // pending lists and the list reports show. A line is built from the record's
 // bytes: the archives hold Windows-1252, one byte a character, so columns are
@@ -65,5 +67,6 @@ struct ListEntry {
     std::int64_t position = 0; // 1-based position of the card in its file
 };
 
-// Sorts in list order; cards with equal lines keep their file order.
-void sortEntries(std::vector<ListEntry>& entries);
+// Sorts in list order; cards with equal lines keep their file order. A long
+// list is sorted aside from `job`'s thread, so that its window stays alive.
+void sortEntries(std::vector<ListEntry>& entries, Job* job = nullptr);

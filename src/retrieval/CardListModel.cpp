@@ -46,12 +46,12 @@ QVariant CardListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-void CardListModel::setEntries(std::vector<ListEntry> entries)
+void CardListModel::setEntries(std::vector<ListEntry> entries, Job* job)
 {
-    sortEntries(entries);
+    sortEntries(entries, job);
     beginResetModel();
     m_entries = std::move(entries);
-    m_sourceOf.clear();
+    std::vector<std::uint16_t>().swap(m_sourceOf);
     m_sources.clear();
     endResetModel();
 }

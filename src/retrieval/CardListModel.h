@@ -34,8 +34,9 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // Replaces the lines; `entries` are sorted into list order first.
-    void setEntries(std::vector<ListEntry> entries);
+    // Replaces the lines; `entries` are sorted into list order first, as
+    // part of `job` when there is one (a stop leaves the lines as they were).
+    void setEntries(std::vector<ListEntry> entries, Job* job = nullptr);
     // Replaces the lines with those of several register years, in the order given.
     void setYearEntries(std::vector<YearEntry> entries);
     void clear();

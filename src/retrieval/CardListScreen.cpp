@@ -167,9 +167,9 @@ void CardListScreen::select(int row)
     lstRecords->scrollTo(index);
 }
 
-void CardListScreen::setEntries(std::vector<ListEntry> entries)
+void CardListScreen::setEntries(std::vector<ListEntry> entries, Job* job)
 {
-    m_model->setEntries(std::move(entries));
+    m_model->setEntries(std::move(entries), job);
     if (hdrRecords) hdrRecords->clearOrder();
 }
 

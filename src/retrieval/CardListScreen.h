@@ -86,8 +86,9 @@ protected:
     // Wires the screen's convention table; call once every control exists.
     void installConventions();
 
-    // Replaces the lines of the list (sorted into list order).
-    void setEntries(std::vector<ListEntry> entries);
+    // Replaces the lines of the list (sorted into list order, as part of
+    // `job` when there is one).
+    void setEntries(std::vector<ListEntry> entries, Job* job = nullptr);
     // Puts the column headers over the list: the line's columns, after a
     // year column when the list shows each line's year.
     void makeHeader(bool withYears);

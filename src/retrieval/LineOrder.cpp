@@ -7,6 +7,8 @@
 // bytes eight at a time and look at ranks only where the bytes differ.
 #include "CardLines.h"
 
+#include "storage/Job.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -95,8 +97,14 @@ bool tailBefore(const Item& a, const Item& b, const std::vector<ListEntry>& entr
 
 } // namespace
 
-void sortEntries(std::vector<ListEntry>& entries)
+void sortEntries(std::vector<ListEntry>& entries, Job* job)
 {
+    // Below this many lines the sort is over in a few milliseconds.
+    constexpr std::size_t kAside = 50000;
+    if (job && entries.size() >= kAside) {
+        job->runAside([&entries] { sortEntries(entries, nullptr); });
+        return;
+    }
     const Ranks& r = ranks();
     std::vector<Item> items;
     items.reserve(entries.size());

@@ -44,7 +44,7 @@ bool PendingListScreen::readPendingCards()
             collectLines(
                 file, format, [&pending](const char* r) { return pending.accepts(r); }, entries, &job);
             file.close();
-            setEntries(std::move(entries));
+            setEntries(std::move(entries), &job);
         });
     } catch (const StorageError&) {
         complete = false;

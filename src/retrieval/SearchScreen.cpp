@@ -224,9 +224,9 @@ SearchScreen::Listing SearchScreen::readCards(const CardFilter& cardFilter)
                     file, format, [&cardFilter](const char* r) { return cardFilter.accepts(r); }, entries,
                     &job);
                 file.close();
-                // The list changes only once every line is in, the wait label still showing.
-                model()->clear();
-                setEntries(std::move(entries));
+                // The list changes only once every line is in and sorted, the
+                // wait label still showing.
+                setEntries(std::move(entries), &job);
             },
             lblAttendere);
     } catch (const StorageError&) {

@@ -49,7 +49,7 @@ YearSearchResult searchAllYears(const QString& folder, const CardFilter& filter,
         } catch (const StorageError&) {
             result.unreadable.append(archives::mailRegister().fileName(file.year));
         }
-        sortEntries(found);
+        sortEntries(found, job);
         for (ListEntry& e : found)
             result.entries.push_back(YearEntry{file.year, file.path, std::move(e)});
     }

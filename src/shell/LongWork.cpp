@@ -129,8 +129,13 @@ void LongWork::hideFeedback()
 bool LongWork::report(std::int64_t done, std::int64_t total)
 {
     if (m_served && m_sinceEvents.isValid() && m_sinceEvents.elapsed() < kSliceMs) return !m_cancelled;
-    if (m_bar && total > 0)
+    if (m_bar && total > 0) {
+        m_bar->setRange(0, 1000);
         m_bar->setValue(static_cast<int>(std::min<std::int64_t>(done, total) * 1000 / total));
+    } else if (m_bar && done == 0) {
+        // A stretch of unknown length: the bar says the work goes on.
+        m_bar->setRange(0, 0);
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     m_served = true;
     m_sinceEvents.start();

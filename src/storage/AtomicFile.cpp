@@ -87,6 +87,7 @@ void AtomicFile::begin()
 
     m_written = 0;
     m_writeError = 0;
+    m_syncError = 0;
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
@@ -108,10 +109,18 @@ qint64 AtomicFile::writeData(const char* data, qint64 length)
     return done;
 }
 
+void AtomicFile::sync()
+{
+    // Only the descriptor is touched, and a failure is kept for commit().
+    if (m_fd < 0 || m_writeError != 0 || m_syncError != 0) return;
+    if (::fsync(m_fd) != 0) m_syncError = errno;
+}
+
 void AtomicFile::commit()
 {
     if (m_fd < 0) throw StorageError(QStringLiteral("%1: nothing to write").arg(m_path));
     if (m_writeError != 0) fail(QStringLiteral("cannot write"), m_writeError);
+    if (m_syncError != 0) fail(QStringLiteral("cannot flush"), m_syncError);
     if (::fsync(m_fd) != 0) fail(QStringLiteral("cannot flush"), errno);
     struct stat st {};
     if (::fstat(m_fd, &st) != 0) fail(QStringLiteral("cannot examine"), errno);

@@ -27,6 +27,10 @@ public:
 
     // Creates the temporary file and opens the device for writing.
     void begin();
+    // Flushes what was written to disk: the slow part of commit(), which can
+    // run before it on another thread, as it touches nothing but the file. A
+    // failure is reported by commit().
+    void sync();
     // Puts the written bytes in the target's place and closes the device.
     void commit();
     // Drops what was written; the target stays as it was.
@@ -49,4 +53,5 @@ private:
     int m_fd = -1;
     qint64 m_written = 0;
     int m_writeError = 0;
+    int m_syncError = 0;
 };

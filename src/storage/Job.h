@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <utility>
 
 // Thrown out of a long piece of work that its Job has stopped.
@@ -46,6 +48,29 @@ public:
         if (m_report && !m_report(m_done, m_total)) throw JobCancelled{};
     }
 
+    // Runs `step`, a piece of the work that can neither count its steps nor
+    // stop part-way (a sort, flushing a file to disk, closing a zip archive),
+    // on a thread of its own, and hears the report meanwhile every few tens
+    // of milliseconds, so that the window stays alive. The report is told
+    // (0, 0) then: a stretch of unknown length. A stop asked for meanwhile
+    // takes effect as soon as the step is over; an exception of the step
+    // passes through. `step` must touch nothing the report touches.
+    void runAside(const std::function<void()>& step)
+    {
+        if (!m_report) {
+            step();
+            return;
+        }
+        m_total = 0;
+        m_done = 0;
+        std::future<void> result = std::async(std::launch::async, step);
+        bool stop = !m_report(0, 0);
+        while (result.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+            stop = !m_report(0, 0) || stop;
+        result.get();
+        if (stop) throw JobCancelled{};
+    }
+
     std::int64_t done() const { return m_done; }
     std::int64_t total() const { return m_total; }
 
@@ -57,6 +82,13 @@ public:
     static void step(Job* job)
     {
         if (job) job->step();
+    }
+    static void runAside(Job* job, const std::function<void()>& step)
+    {
+        if (job)
+            job->runAside(step);
+        else
+            step();
     }
 
 private:

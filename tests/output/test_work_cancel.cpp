@@ -10,14 +10,18 @@
 #include "retrieval/CardSearch.h"
 #include "retrieval/SummaryGrid.h"
 #include "storage/ArchiveFile.h"
-#include "storage/AtomicFile.h"
 #include "storage/Job.h"
+#include "storage/StorageError.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 using recordformat::Archive;
 using recordformat::Card;
@@ -68,6 +72,7 @@ private slots:
     void init();
 
     void jobReportsAndStops();
+    void stepsRunAside();
     void stoppedScanThrowsAndFullScanMatches();
     void stoppedSummaryKeepsTheGrid();
     void stoppedExportGridKeepsTheGrid();
@@ -111,6 +116,46 @@ void WorkCancel::jobReportsAndStops()
     for (int i = 0; i < 100000; ++i)
         plain.step();
     QCOMPARE(plain.done(), 100000);
+}
+
+// A step that cannot report runs on a thread of its own while the report goes
+// on being heard; a stop asked meanwhile takes effect once the step is over.
+void WorkCancel::stepsRunAside()
+{
+    const auto here = std::this_thread::get_id();
+    std::thread::id ranOn;
+    bool finished = false;
+    const auto slowStep = [&] {
+        ranOn = std::this_thread::get_id();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        finished = true;
+    };
+
+    QList<std::pair<std::int64_t, std::int64_t>> heard;
+    Job going([&heard](std::int64_t done, std::int64_t total) {
+        heard.append({done, total});
+        return true;
+    });
+    going.runAside(slowStep);
+    QVERIFY(finished);
+    QVERIFY(ranOn != here);
+    // Heard all along, as a stretch of unknown length.
+    QVERIFY2(heard.size() >= 4, qPrintable(QString::number(heard.size())));
+    QVERIFY(std::all_of(heard.cbegin(), heard.cend(), [](const auto& h) { return h == std::pair<std::int64_t, std::int64_t>{0, 0}; }));
+
+    finished = false;
+    int asked = 0;
+    Job stopping([&asked](std::int64_t, std::int64_t) { return ++asked < 2; });
+    QVERIFY_THROWS_EXCEPTION(JobCancelled, stopping.runAside(slowStep));
+    QVERIFY(finished);
+
+    // The step's own failure comes through as it was thrown.
+    Job plain([](std::int64_t, std::int64_t) { return true; });
+    QVERIFY_THROWS_EXCEPTION(StorageError, plain.runAside([] { throw StorageError(QStringLiteral("disk")); }));
+
+    // Without a report the step runs in place.
+    Job::runAside(nullptr, slowStep);
+    QCOMPARE(ranOn, here);
 }
 
 void WorkCancel::stoppedScanThrowsAndFullScanMatches()
@@ -196,13 +241,17 @@ void WorkCancel::stoppedExportGridKeepsTheGrid()
 void WorkCancel::stoppedWritersLeaveTheFile_data()
 {
     QTest::addColumn<bool>("workbook");
-    QTest::newRow("spreadsheet") << false;
-    QTest::newRow("workbook") << true;
+    QTest::addColumn<bool>("whileFinishing"); // stopped in the flush or zipping that follows the rows
+    QTest::newRow("spreadsheet, among the rows") << false << false;
+    QTest::newRow("spreadsheet, while flushing") << false << true;
+    QTest::newRow("workbook, among the rows") << true << false;
+    QTest::newRow("workbook, while zipping") << true << true;
 }
 
 void WorkCancel::stoppedWritersLeaveTheFile()
 {
     QFETCH(bool, workbook);
+    QFETCH(bool, whileFinishing);
     const SheetFormat& format = sheetFormat(SheetKind::Register);
     ArchiveGridModel grid(format);
     QVERIFY(grid.load(m_register));
@@ -220,13 +269,17 @@ void WorkCancel::stoppedWritersLeaveTheFile()
             writeWorkbook(target, format, format.worksheetName, grid, job);
             return;
         }
-        AtomicFile file(target);
-        file.begin();
-        writeSpreadsheet(file, format, format.worksheetName, grid, job);
-        file.commit();
+        writeSpreadsheetFile(target, format, format.worksheetName, grid, job);
     };
-    Job stopping = stopAfter(150);
+    // The rows report (done, 300); what follows them, (0, 0).
+    bool rowsDone = false;
+    Job finishing([&rowsDone](std::int64_t done, std::int64_t total) {
+        if (total > 0 && done >= total - 16) rowsDone = true;
+        return !(rowsDone && total == 0);
+    }, 16);
+    Job stopping = whileFinishing ? std::move(finishing) : stopAfter(150);
     QVERIFY_THROWS_EXCEPTION(JobCancelled, write(&stopping));
+    QCOMPARE(rowsDone, whileFinishing);
     QFile after(target);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), QByteArray("the old sheet"));

@@ -94,6 +94,7 @@ private slots:
     void stoppedExportFillClosesTheScreen();
     void stoppedExportWriteLeavesTheFile_data();
     void stoppedExportWriteLeavesTheFile();
+    void longSortKeepsTheWindowAlive();
 };
 
 void LongWorkScreens::stoppedSearchStaysOnItsFilters()
@@ -283,6 +284,41 @@ void LongWorkScreens::stoppedExportWriteLeavesTheFile()
         QCOMPARE(env.read(sheet), plain.data());
     }
     QCOMPARE(env.messages.shown.last().text, exportmsg::kDone);
+}
+
+// A long list is sorted aside: the window goes on handling its events with
+// the bar showing work of unknown length, Esc stops it and the list keeps its
+// old lines; left to run, the lines come in the order a plain sort gives.
+void LongWorkScreens::longSortKeepsTheWindowAlive()
+{
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    CardListModel model;
+    model.setEntries({ListEntry{"old line", 1}});
+    std::vector<ListEntry> lines;
+    for (int i = 0; i < 300000; ++i)
+        lines.push_back(ListEntry{QByteArray::number((qint64(i) * 7919) % 300000) + "/2026 oggetto", i + 1});
+
+    bool sawBusyBar = false;
+    QTimer::singleShot(0, &window, [&] {
+        QVERIFY(LongWork::busy());
+        const auto* bar = window.findChild<QProgressBar*>(LongWork::kProgressName);
+        sawBusyBar = bar && bar->isVisible() && bar->minimum() == 0 && bar->maximum() == 0;
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    std::vector<ListEntry> copy = lines;
+    QVERIFY(!runLongWork(&window, [&](Job& job) { model.setEntries(std::move(copy), &job); }));
+    QVERIFY(sawBusyBar);
+    QCOMPARE(model.count(), 1);
+    QCOMPARE(model.entry(0).line, QByteArray("old line"));
+
+    std::vector<ListEntry> expected = lines;
+    sortEntries(expected);
+    QVERIFY(runLongWork(&window, [&](Job& job) { model.setEntries(std::move(lines), &job); }));
+    QCOMPARE(model.count(), int(expected.size()));
+    for (int i = 0; i < model.count(); i += 997)
+        QCOMPARE(model.entry(i).position, expected[size_t(i)].position);
 }
 
 QTEST_MAIN(LongWorkScreens)

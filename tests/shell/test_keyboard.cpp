@@ -69,13 +69,6 @@ QString fileOf(Archive a)
                                   : QStringLiteral("Altri_Documenti.pro");
 }
 
-Archive archiveOf(const QString& key)
-{
-    return key == QLatin1String("protocollo") ? Archive::Register
-           : key == QLatin1String("atti")     ? Archive::Deeds
-                                              : Archive::Documents;
-}
-
 // The program with the three archives holding two cards each.
 struct Program {
     Program()
