@@ -11,9 +11,11 @@
 class QProgressBar;
 class QWidget;
 
-// A long piece of work run by a window on the GUI thread, in slices. While it
-// runs the window shows the busy pointer, its wait label if it has one, and a
-// progress bar along its bottom edge, and goes on handling its events:
+// A long piece of work run by a window on the GUI thread, in slices, with
+// any step that cannot be sliced (Job::runAside) on a thread of its own. While
+// it runs the window shows the busy pointer, its wait label if it has one, and
+// a progress bar along its bottom edge (going to and fro through a step of
+// unknown length), and goes on handling its events:
 // repaints and timers are served, input is held back. Esc and the window's
 // close button stop the work instead; the window itself stays open. Whatever
 // the work builds it keeps aside until it is done, so that a stopped run

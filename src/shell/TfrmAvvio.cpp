@@ -17,7 +17,11 @@
 #include "tools/BackupActions.h"
 #include "tools/TfrmVerifica.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
+#include <QThreadPool>
 
 TfrmAvvio::TfrmAvvio(AppContext& ctx)
     : FullScreen(ctx, QStringLiteral("frmAvvio"), QStringLiteral(" Fascivo"))
@@ -183,16 +187,51 @@ void TfrmAvvio::formShow()
     showReminder();
 }
 
-void TfrmAvvio::showReminder()
+namespace {
+
+int expiringOrNone(const QString& deedsPath, QDate today)
 {
-    // Nothing pops up: the tile carries the count, the button says it.
-    m_expiring = 0;
     try {
-        m_expiring =
-            expiringDeedsCount(context().programFile(archives::deeds().fileName()), context().clock->today());
+        return expiringDeedsCount(deedsPath, today);
     } catch (const StorageError&) {
         // An archive that cannot be read shows no reminder; the deadlines screen says why.
+        return 0;
     }
+}
+
+} // namespace
+
+void TfrmAvvio::showReminder()
+{
+    const QString path = context().programFile(archives::deeds().fileName());
+    const QDate today = context().clock->today();
+    const int round = ++m_reminderRound;
+    if (QFileInfo(path).size() <= kCountAtOnce) {
+        m_counting = false;
+        applyReminder(expiringOrNone(path, today));
+        return;
+    }
+    // A large archive takes a second or more to read: the launcher answers
+    // meanwhile, its tile as it was, and takes the count when it comes.
+    m_counting = true;
+    QPointer<TfrmAvvio> self(this);
+    QThreadPool::globalInstance()->start([self, path, today, round] {
+        const int expiring = expiringOrNone(path, today);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, expiring, round] {
+                if (!self || self->m_reminderRound != round) return;
+                self->m_counting = false;
+                self->applyReminder(expiring);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TfrmAvvio::applyReminder(int expiring)
+{
+    // Nothing pops up: the tile carries the count, the button says it.
+    m_expiring = expiring;
     if (m_expiring > 0) {
         const QString text = reminderText(m_expiring);
         // The round badge holds two digits; the description gives the whole count.

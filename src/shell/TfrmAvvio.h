@@ -39,8 +39,14 @@ public:
     static inline const QString kWebAddress = QStringLiteral("https://www.fascivo.it");
 
     // The deeds expiring within 30 days, as the tile shows them: counted
-    // each time the launcher is shown.
+    // each time the launcher is shown, a large archive on a thread of its own
+    // while the launcher goes on answering.
     int expiringDeeds() const { return m_expiring; }
+    // Whether a count is still on its way.
+    bool countingDeeds() const { return m_counting; }
+
+    // Up to this many bytes of deeds are counted at once.
+    static constexpr qint64 kCountAtOnce = 16 << 20;
 
     static inline const QString kDeadlinesHint =
         QStringLiteral("Atti in scadenza, atti da registrare e documenti da completare");
@@ -51,6 +57,9 @@ protected:
 
 private:
     void showReminder();
+    void applyReminder(int expiring);
 
     int m_expiring = 0;
+    bool m_counting = false;
+    int m_reminderRound = 0; // the latest count asked for: an older one is dropped
 };

@@ -8,6 +8,7 @@
 #include "PdfText.h"
 #include "support/TestSupport.h"
 
+#include "archives/ArchiveDefinition.h"
 #include "retrieval/ListHeader.h"
 #include "retrieval/TfrmDaRegistrare.h"
 #include "retrieval/TfrmScadenze.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -117,6 +119,7 @@ private slots:
     void allYearsSearchOpensTheCardInItsYear();
     void headersSortTheListAndPrintFollows();
     void deadlinesViewAndLauncherReminder();
+    void largeDeedsArchiveIsCountedAside();
     void launcherWithoutDeadlinesShowsNoBadge();
 };
 
@@ -348,6 +351,35 @@ void YearsScreens::deadlinesViewAndLauncherReminder()
     QCOMPARE(deeds->lblPosizione->text(), QStringLiteral("1"));
     deeds->close();
     QVERIFY(launcher->isVisible());
+}
+
+// A deeds archive too large to read at once is counted while the launcher
+// answers; the badge comes when the count does.
+void YearsScreens::largeDeedsArchiveIsCountedAside()
+{
+    Program app;
+    app.env.clock.current = QDateTime(QDate(2026, 12, 12), QTime(9, 0));
+    const QString deeds = app.env.file("Atti.pro");
+    QVERIFY(writeFile(deeds, {dueDeed(QStringLiteral("Locazione negozio"), QStringLiteral("22/12/2026")),
+                              dueDeed(QStringLiteral("Mutuo"), QStringLiteral("01/06/2027")),
+                              dueDeed(QStringLiteral("Comodato auto"), QStringLiteral("02/12/2026"))}));
+    {
+        // Blank cards after them, past the size counted at once.
+        QFile file(deeds);
+        QVERIFY(file.open(QIODevice::Append));
+        const qint64 size = archives::deeds().recordSize();
+        const QByteArray blanks((TfrmAvvio::kCountAtOnce / size + 1) * size, '\0');
+        QCOMPARE(file.write(blanks), blanks.size());
+    }
+    app.login();
+    TfrmAvvio* launcher = app.s->frmAvvio;
+    QVERIFY(launcher->isVisible());
+    QVERIFY(launcher->countingDeeds());
+    QVERIFY(!launcher->lblAvvisoScadenze->isVisible());
+    QTRY_VERIFY(!launcher->countingDeeds());
+    QCOMPARE(launcher->expiringDeeds(), 2);
+    QVERIFY(launcher->lblAvvisoScadenze->isVisible());
+    QCOMPARE(launcher->btnScadenze->accessibleDescription(), QStringLiteral("2 atti in scadenza entro 30 giorni"));
 }
 
 void YearsScreens::launcherWithoutDeadlinesShowsNoBadge()
