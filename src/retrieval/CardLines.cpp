@@ -12,6 +12,12 @@
 LineFormat::LineFormat(const RecordLayout& layout, QVector<LinePiece> pieces)
     : m_layout(&layout), m_pieces(std::move(pieces))
 {
+    for (const LinePiece& p : m_pieces) {
+        if (p.literal)
+            m_steps.push_back(Step{p.literal, static_cast<int>(std::strlen(p.literal)), 0, 0, 0});
+        else
+            m_steps.push_back(Step{nullptr, 0, layout.offset(p.field), layout.field(p.field).width, p.width});
+    }
 }
 
 QByteArray LineFormat::build(const char* record) const
@@ -22,20 +28,18 @@ QByteArray LineFormat::build(const char* record) const
         const char* text;
         int size;
     };
-    QVarLengthArray<Span, 32> spans(m_pieces.size());
+    QVarLengthArray<Span, 32> spans(static_cast<qsizetype>(m_steps.size()));
     qsizetype total = 0;
-    for (qsizetype i = 0; i < m_pieces.size(); ++i) {
-        const LinePiece& p = m_pieces[i];
+    for (std::size_t i = 0; i < m_steps.size(); ++i) {
+        const Step& p = m_steps[i];
         if (p.literal) {
-            const int size = static_cast<int>(std::strlen(p.literal));
-            spans[i] = Span{p.literal, size};
-            total += size;
+            spans[i] = Span{p.literal, p.size};
+            total += p.size;
             continue;
         }
-        const char* src = record + m_layout->offset(p.field);
-        const int width = m_layout->field(p.field).width;
+        const char* src = record + p.offset;
         const auto* text = reinterpret_cast<const unsigned char*>(src + 1);
-        int length = std::min<int>(static_cast<unsigned char>(src[0]), width);
+        int length = std::min<int>(static_cast<unsigned char>(src[0]), p.fieldWidth);
         int begin = 0;
         while (begin < length && text[begin] <= 0x20)
             ++begin;
@@ -47,11 +51,11 @@ QByteArray LineFormat::build(const char* record) const
     }
     QByteArray line(total, Qt::Uninitialized);
     char* out = line.data();
-    for (qsizetype i = 0; i < m_pieces.size(); ++i) {
+    for (std::size_t i = 0; i < m_steps.size(); ++i) {
         const Span& s = spans[i];
         std::memcpy(out, s.text, size_t(s.size));
         out += s.size;
-        const int width = m_pieces[i].literal ? 0 : m_pieces[i].width;
+        const int width = m_steps[i].width;
         if (width > s.size) {
             std::memset(out, ' ', size_t(width - s.size));
             out += width - s.size;

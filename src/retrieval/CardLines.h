@@ -33,8 +33,18 @@ public:
     QByteArray build(const Record& record) const { return build(record.bytes().constData()); }
 
 private:
+    // Each piece as building a line needs it, worked out once.
+    struct Step {
+        const char* literal; // or nullptr for a field
+        int size;            // of the literal
+        int offset;          // of the field in the record
+        int fieldWidth;      // of the field
+        int width;           // of the column; 0 for the tail
+    };
+
     const RecordLayout* m_layout;
     QVector<LinePiece> m_pieces;
+    std::vector<Step> m_steps;
 };
 
 namespace lines {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <future>
 #include <numeric>
 
 namespace {
@@ -43,6 +44,7 @@ const Ranks& ranks()
 }
 
 constexpr qsizetype kPrefix = 16; // bytes of a line held as ranks beside it
+constexpr std::size_t kHalves = 100000; // lines from which two threads sort
 
 struct Item {
     quint64 head[2]; // ranks of the first kPrefix bytes, big-endian, zero after the end
@@ -106,21 +108,45 @@ void sortEntries(std::vector<ListEntry>& entries, Job* job)
         return;
     }
     const Ranks& r = ranks();
-    std::vector<Item> items;
-    items.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        items.push_back(itemOf(entries[i].line, static_cast<quint32>(i), r));
-    std::sort(items.begin(), items.end(), [&r, &entries](const Item& a, const Item& b) {
+    const auto less = [&r, &entries](const Item& a, const Item& b) {
         if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
         return tailBefore(a, b, entries, r);
-    });
-    // The items give way to a bare list of positions, and the entries move
-    // into their places along the cycles of that permutation: no second list
-    // of entries, so that a million lines cost no more than the sort took.
+    };
+    std::vector<Item> items(entries.size());
+    const auto prepare = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            items[i] = itemOf(entries[i].line, static_cast<quint32>(i), r);
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(from), items.begin() + static_cast<std::ptrdiff_t>(to),
+                  less);
+    };
+    // A long list is sorted in two halves side by side, which are then
+    // merged straight into the order the entries take: the index breaks ties,
+    // so the result is the one a single sort gives.
     std::vector<quint32> order(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        order[i] = items[i].index;
+    const std::size_t half = items.size() >= kHalves ? items.size() / 2 : 0;
+    if (half > 0) {
+        std::future<void> first = std::async(std::launch::async, prepare, std::size_t(0), half);
+        prepare(half, items.size());
+        first.get();
+        const auto mid = items.begin() + static_cast<std::ptrdiff_t>(half);
+        auto a = items.begin();
+        auto b = mid;
+        std::size_t k = 0;
+        while (a != mid && b != items.end())
+            order[k++] = less(*b, *a) ? (b++)->index : (a++)->index;
+        for (; a != mid; ++a)
+            order[k++] = a->index;
+        for (; b != items.end(); ++b)
+            order[k++] = b->index;
+    } else {
+        prepare(0, items.size());
+        for (std::size_t i = 0; i < items.size(); ++i)
+            order[i] = items[i].index;
+    }
+    // The entries move into their places along the cycles of the
+    // permutation: no second list of entries, so that a million lines cost
+    // no more than the sort took.
     std::vector<Item>().swap(items);
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (order[i] == i) continue;

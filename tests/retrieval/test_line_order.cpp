@@ -57,6 +57,7 @@ private slots:
     void awkwardLines_data();
     void awkwardLines();
     void generatedLines();
+    void longListInTwoHalves();
 };
 
 void TestLineOrder::awkwardLines_data()
@@ -124,29 +125,45 @@ void TestLineOrder::awkwardLines()
     expectSameOrder(lines);
 }
 
-void TestLineOrder::generatedLines()
+namespace {
+
+// Few distinct bytes, several of equal weight, and shared heads of varied
+// length, so that equal lines, prefixes and late differences are common;
+// plus some lines of any bytes.
+QList<QByteArray> generated(QRandomGenerator& random, int count, int longest)
 {
-    // Few distinct bytes, several of equal weight, and shared heads of
-    // varied length, so that equal lines, prefixes and late differences are
-    // common; plus some lines of any bytes.
     const QByteArray alphabet = bytes({' ',  '/',  '0',  '9',  'a',  'A',  'z',  'Z',  0xC0, 0xE0,
                                        0x80, 0x81, 0x8A, 0x9A, 0x9F, 0x00, 0x1F, 0xFF, 0x99, 0xAA});
     const QList<QByteArray> heads{"", "12/2026 ", "12/2026 In entrata 01/02/", "12/2026 IN ENTRATA 01/02/",
                                   "Comune di Forl\xEC - Ufficio Tributi "};
-    QRandomGenerator random(20261212);
-    for (int round = 0; round < 3; ++round) {
-        QList<QByteArray> lines;
-        for (int i = 0; i < 3000; ++i) {
-            QByteArray line = heads[random.bounded(heads.size())];
-            const int length = random.bounded(round == 0 ? 4 : 24);
-            for (int k = 0; k < length; ++k) {
-                line.append(i % 10 == 0 ? static_cast<char>(random.bounded(256))
-                                        : alphabet[random.bounded(alphabet.size())]);
-            }
-            lines << line;
+    QList<QByteArray> lines;
+    for (int i = 0; i < count; ++i) {
+        QByteArray line = heads[random.bounded(heads.size())];
+        const int length = random.bounded(longest);
+        for (int k = 0; k < length; ++k) {
+            line.append(i % 10 == 0 ? static_cast<char>(random.bounded(256))
+                                    : alphabet[random.bounded(alphabet.size())]);
         }
-        expectSameOrder(lines);
+        lines << line;
     }
+    return lines;
+}
+
+} // namespace
+
+void TestLineOrder::generatedLines()
+{
+    QRandomGenerator random(20261212);
+    for (const int longest : {4, 24, 24})
+        expectSameOrder(generated(random, 3000, longest));
+}
+
+// A long list is sorted in two halves at once and merged: an odd count, so
+// that the halves differ, with many equal lines across them.
+void TestLineOrder::longListInTwoHalves()
+{
+    QRandomGenerator random(20261213);
+    expectSameOrder(generated(random, 150001, 6));
 }
 
 QTEST_GUILESS_MAIN(TestLineOrder)
