@@ -6,6 +6,7 @@
 #include "archives/ArchiveDefinition.h"
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
+#include "storage/ParallelScan.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,15 +28,15 @@ double decodingScan(const QString& path, long long& checksum)
     // The texts of the card at hand, one per field, their storage reused
     // from card to card.
     std::vector<QString> texts(static_cast<std::size_t>(layout.fieldCount()));
-    while (!file.atEnd()) {
-        // Each record read in place in the read-ahead block, no copy.
-        const char* record = file.nextRecord();
+    // As the integrity check reads: the cards decoded on a thread of their
+    // own while the next ones are read.
+    scanAlongside(file, nullptr, [&](const char* record, std::int64_t) {
         for (int f = 0; f < layout.fieldCount(); ++f) {
             QString& text = texts[static_cast<std::size_t>(f)];
             field::loadInto(text, record + layout.offset(f), layout.field(f).width);
             checksum += text.size();
         }
-    }
+    });
     file.close();
     return t.nsecsElapsed() / 1e6;
 }

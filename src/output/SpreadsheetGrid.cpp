@@ -2,6 +2,7 @@
 
 #include "storage/ArchiveFile.h"
 #include "storage/Job.h"
+#include "storage/ParallelScan.h"
 #include "storage/RecordLayout.h"
 #include "storage/StorageError.h"
 #include "storage/Win1252.h"
@@ -50,12 +51,8 @@ bool ArchiveGridModel::load(const QString& path, Job* job)
     try {
         ArchiveFile file;
         file.open(path, layout.recordSize());
-        const qint64 cards = file.count();
-        Job::begin(job, cards);
-        for (qint64 k = 0; k < cards; ++k) {
-            appendRecord(rows, file.nextRecord());
-            Job::step(job);
-        }
+        // The rows are gathered on a thread of their own while the next cards are read.
+        scanAlongside(file, job, [&](const char* record, std::int64_t) { appendRecord(rows, record); });
         file.close();
     } catch (const StorageError&) {
         complete = false;

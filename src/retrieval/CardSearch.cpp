@@ -2,6 +2,7 @@
 
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
+#include "storage/ParallelScan.h"
 
 #include <algorithm>
 
@@ -52,12 +53,10 @@ void collectLines(ArchiveFile& file, const LineFormat& format, const std::functi
                   std::vector<ListEntry>& out, Job* job)
 {
     file.rewind();
-    Job::begin(job, file.count());
-    while (!file.atEnd()) {
-        const char* record = file.nextRecord();
-        if (accept(record)) out.push_back(ListEntry{format.build(record), file.currentIndex()});
-        Job::step(job);
-    }
+    // The lines are built on a thread of their own while the next records are read.
+    scanAlongside(file, job, [&](const char* record, std::int64_t position) {
+        if (accept(record)) out.push_back(ListEntry{format.build(record), position});
+    });
 }
 
 std::optional<LocatedCard> locateCard(ArchiveFile& file, const LineFormat& format, const QByteArray& line,

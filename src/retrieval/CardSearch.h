@@ -54,7 +54,8 @@ private:
 // Reads the cards of an open archive from the first to the last and appends
 // the line of each card that `accept` lets through. Entries appended before
 // a failure stay; the failure (StorageError) goes on to the caller, and so
-// does JobCancelled when `job` stops the reading.
+// does JobCancelled when `job` stops the reading. `accept` runs on a thread
+// of its own (scanAlongside) and must touch nothing else the caller uses.
 void collectLines(ArchiveFile& file, const LineFormat& format, const std::function<bool(const char*)>& accept,
                   std::vector<ListEntry>& out, Job* job = nullptr);
 

@@ -4,6 +4,7 @@
 #include "archives/ArchiveDefinition.h"
 #include "storage/ArchiveFile.h"
 #include "storage/FieldCodec.h"
+#include "storage/ParallelScan.h"
 
 #include <QFileInfo>
 
@@ -50,11 +51,8 @@ void readAll(const QString& path, const archives::ArchiveDefinition& archive, Vi
 {
     ArchiveFile file;
     file.open(path, archive.recordSize());
-    QByteArray record;
-    while (!file.atEnd()) {
-        file.readNext(record);
-        visit(record.constData(), file.currentIndex());
-    }
+    // Visited on a thread of their own while the next cards are read.
+    scanAlongside(file, nullptr, visit);
     file.close();
 }
 

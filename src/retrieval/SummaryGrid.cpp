@@ -4,6 +4,7 @@
 #include "archives/ArchiveDefinition.h"
 #include "storage/ArchiveFile.h"
 #include "storage/Job.h"
+#include "storage/ParallelScan.h"
 #include "storage/StorageError.h"
 #include "storage/Win1252.h"
 
@@ -159,20 +160,18 @@ bool SummaryGridModel::listPeriod(const QString& path, QDate start, QDate end, i
     PackedRows rows(kFields);
     bool failed = false;
     try {
-        Job::begin(job, file.count());
-        while (!file.atEnd()) {
-            const char* record = file.nextRecord();
-            Job::step(job);
+        // The rows are gathered on a thread of their own while the next cards are read.
+        scanAlongside(file, job, [&](const char* record, std::int64_t) {
             const char* date = record + dateOffset;
             const std::optional<int> day = summaryDayKey(
                 QByteArrayView(date + 1, std::min<int>(static_cast<unsigned char>(date[0]), dateWidth)),
                 currentYear);
             if (!day) {
                 ++left;
-                continue;
+                return;
             }
             if (first <= *day && *day <= last) appendCard(rows, record);
-        }
+        });
         file.close();
     } catch (const StorageError&) {
         // The rows read so far stay.

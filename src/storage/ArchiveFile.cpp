@@ -310,6 +310,18 @@ void ArchiveFile::fillReadAhead(std::int64_t k)
     if (m_aheadCount == 0) throw StorageError(QStringLiteral("read beyond the end of %1").arg(m_path));
 }
 
+std::int64_t ArchiveFile::readRecords(char* dest, std::int64_t records)
+{
+    requireOpen();
+    const std::int64_t want = std::min(records, count() - m_current);
+    if (want <= 0) return 0;
+    const qsizetype done = readFully(dest, static_cast<qsizetype>(want * m_recordSize), m_current * m_recordSize);
+    const std::int64_t got = done / m_recordSize;
+    if (got == 0) throw StorageError(QStringLiteral("read beyond the end of %1").arg(m_path));
+    m_current += got;
+    return got;
+}
+
 const char* ArchiveFile::nextRecord()
 {
     requireOpen();

@@ -58,6 +58,9 @@ public:
     // The next record without a copy: the bytes stay valid until the next
     // read, write or close.
     const char* nextRecord();
+    // Up to `records` whole records from the current index on, straight into
+    // `dest`; returns how many, fewer at the end of the file.
+    std::int64_t readRecords(char* dest, std::int64_t records);
     std::int64_t currentIndex() const { return m_current; }
     void rewind() { m_current = 0; }
 

@@ -5,6 +5,7 @@
 #include "storage/ArchiveFile.h"
 #include "storage/AtomicFile.h"
 #include "storage/FieldCodec.h"
+#include "storage/ParallelScan.h"
 #include "storage/StorageError.h"
 
 #include <QDate>
@@ -134,9 +135,8 @@ private:
             archive.tailBytes = file.tail().size();
             const int numberField =
                 archive.yearly ? definition.layout().indexOf(QStringLiteral("txtNumero")) : -1;
-            while (!file.atEnd()) {
-                const char* record = file.nextRecord();
-                const std::int64_t position = file.currentIndex();
+            // Checked on a thread of their own while the next cards are read.
+            scanAlongside(file, nullptr, [&](const char* record, std::int64_t position) {
                 checkRecord(definition, record, position, archive);
                 if (archive.yearly) {
                     const char* src = record + definition.layout().offset(numberField);
@@ -144,7 +144,7 @@ private:
                             leadingNumber(field::load(src, definition.layout().field(numberField).width)))
                         numbers[*n].append(position);
                 }
-            }
+            });
             archive.cards = file.count();
             file.close();
         } catch (const StorageError& e) {
