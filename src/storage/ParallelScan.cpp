@@ -68,7 +68,9 @@ void scanAlongside(ArchiveFile& file, Job* job, const std::function<void(const c
     const std::int64_t perBlock = std::max<std::int64_t>(1, kBlockBytes / size);
     const std::int64_t total = file.count();
     Job::begin(job, total);
-    if (total - file.currentIndex() <= perBlock) {
+    // One processor would only take turns at both sides (and spin between).
+    static const bool twoProcessors = std::thread::hardware_concurrency() > 1;
+    if (!twoProcessors || total - file.currentIndex() <= perBlock) {
         while (!file.atEnd()) {
             const char* record = file.nextRecord();
             take(record, file.currentIndex());

@@ -17,5 +17,6 @@ class Job;
 // `job` hears of every record read, on the calling thread, and may stop the
 // scan: JobCancelled is thrown once the thread has finished the block at hand.
 // A read failure (StorageError) and an exception thrown by `take` pass through
-// the same way. A file of one block is worked through on the calling thread.
+// the same way. A file of one block, or a machine of one processor, works
+// through the records on the calling thread.
 void scanAlongside(ArchiveFile& file, Job* job, const std::function<void(const char*, std::int64_t)>& take);

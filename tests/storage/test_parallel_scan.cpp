@@ -39,6 +39,11 @@ QString writeRecords(const QTemporaryDir& dir, std::int64_t count)
     return path;
 }
 
+bool twoProcessors()
+{
+    return std::thread::hardware_concurrency() > 1;
+}
+
 } // namespace
 
 class TestParallelScan final : public QObject {
@@ -92,7 +97,7 @@ void TestParallelScan::everyRecordInOrder()
     QCOMPARE(job.done(), std::int64_t(count - skipped));
     QVERIFY(file.atEnd());
     // Only a scan longer than a block is worked through on another thread.
-    QCOMPARE(elsewhere, count - skipped > kPerBlock);
+    QCOMPARE(elsewhere, count - skipped > kPerBlock && twoProcessors());
 }
 
 void TestParallelScan::stopAndFailureEndTheScan()
@@ -110,7 +115,7 @@ void TestParallelScan::stopAndFailureEndTheScan()
                              scanAlongside(file, &stopping, [&](const char*, std::int64_t) { ++taken; }));
     const std::int64_t afterStop = taken;
     QVERIFY(afterStop <= 2 * kPerBlock + 5);
-    QCOMPARE(afterStop % kPerBlock, 0);
+    if (twoProcessors()) QCOMPARE(afterStop % kPerBlock, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     QCOMPARE(taken.load(), afterStop);
 
