@@ -11,18 +11,6 @@
 
 namespace {
 
-void writeFile(const QString& path, const SheetFormat& format, const QString& worksheetName,
-               const QAbstractItemModel& grid, Job& job)
-{
-    writeSpreadsheetFile(path, format, worksheetName, grid, &job);
-}
-
-void writeBook(const QString& path, const SheetFormat& format, const QString& worksheetName,
-               const QAbstractItemModel& grid, Job& job)
-{
-    writeWorkbook(path, format, worksheetName, grid, &job);
-}
-
 // A cell still open in its editor in a view of `grid` on the owner's screen:
 // its text goes into the grid first, as it would if the user had left it.
 void commitOpenEditors(QWidget* owner, const QAbstractItemModel& grid)
@@ -38,7 +26,7 @@ void commitOpenEditors(QWidget* owner, const QAbstractItemModel& grid)
     }
 }
 
-using Writer = void (*)(const QString&, const SheetFormat&, const QString&, const QAbstractItemModel&, Job&);
+using Writer = void (*)(const QString&, const SheetFormat&, const QString&, const QAbstractItemModel&, Job*);
 
 // The questions and messages around either writer.
 void exportWith(Writer write, const QString& fileName, AppContext& ctx, QWidget* owner,
@@ -51,7 +39,7 @@ void exportWith(Writer write, const QString& fileName, AppContext& ctx, QWidget*
     // and says nothing more.
     bool written = false;
     try {
-        written = runLongWork(owner, [&](Job& job) { write(path, format, worksheetName, grid, job); });
+        written = runLongWork(owner, [&](Job& job) { write(path, format, worksheetName, grid, &job); });
     } catch (const StorageError&) {
         ctx.messages->plain(owner, exportmsg::kFailure);
         return;
@@ -66,23 +54,23 @@ void exportGrid(AppContext& ctx, QWidget* owner, SheetKind kind, const QString& 
                 const QAbstractItemModel& grid)
 {
     const SheetFormat& format = sheetFormat(kind);
-    exportWith(writeFile, format.fileName, ctx, owner, format, worksheetName, grid);
+    exportWith(writeSpreadsheetFile, format.fileName, ctx, owner, format, worksheetName, grid);
 }
 
 void exportWorkbook(AppContext& ctx, QWidget* owner, SheetKind kind, const QString& worksheetName,
                     const QAbstractItemModel& grid)
 {
     const SheetFormat& format = sheetFormat(kind);
-    exportWith(writeBook, workbookFileName(format), ctx, owner, format, worksheetName, grid);
+    exportWith(writeWorkbook, workbookFileName(format), ctx, owner, format, worksheetName, grid);
 }
 
 void exportGrid(AppContext& ctx, QWidget* owner, const SheetFormat& format, const QAbstractItemModel& grid)
 {
-    exportWith(writeFile, format.fileName, ctx, owner, format, format.worksheetName, grid);
+    exportWith(writeSpreadsheetFile, format.fileName, ctx, owner, format, format.worksheetName, grid);
 }
 
 void exportWorkbook(AppContext& ctx, QWidget* owner, const SheetFormat& format,
                     const QAbstractItemModel& grid)
 {
-    exportWith(writeBook, workbookFileName(format), ctx, owner, format, format.worksheetName, grid);
+    exportWith(writeWorkbook, workbookFileName(format), ctx, owner, format, format.worksheetName, grid);
 }

@@ -1,6 +1,7 @@
 #include "SpreadsheetGrid.h"
 
 #include "storage/ArchiveFile.h"
+#include "storage/FieldCodec.h"
 #include "storage/Job.h"
 #include "storage/ParallelScan.h"
 #include "storage/RecordLayout.h"
@@ -68,15 +69,8 @@ void ArchiveGridModel::appendRecord(PackedRows& rows, const char* record) const
 {
     rows.beginRow();
     for (const auto& [offset, width] : m_spans) {
-        const char* src = record + offset;
-        int length = std::min<int>(static_cast<unsigned char>(src[0]), width);
-        const auto* bytes = reinterpret_cast<const unsigned char*>(src + 1);
-        int begin = 0;
-        while (begin < length && bytes[begin] <= 0x20)
-            ++begin;
-        while (length > begin && bytes[length - 1] <= 0x20)
-            --length;
-        rows.add(src + 1 + begin, length - begin);
+        const QByteArrayView text = field::significant(record + offset, width);
+        rows.add(text.data(), static_cast<int>(text.size()));
     }
 }
 

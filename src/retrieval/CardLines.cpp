@@ -1,5 +1,6 @@
 #include "CardLines.h"
 
+#include "storage/FieldCodec.h"
 #include "storage/Win1252.h"
 
 #include <QVarLengthArray>
@@ -37,16 +38,10 @@ QByteArray LineFormat::build(const char* record) const
             total += p.size;
             continue;
         }
-        const char* src = record + p.offset;
-        const auto* text = reinterpret_cast<const unsigned char*>(src + 1);
-        int length = std::min<int>(static_cast<unsigned char>(src[0]), p.fieldWidth);
-        int begin = 0;
-        while (begin < length && text[begin] <= 0x20)
-            ++begin;
-        while (length > begin && text[length - 1] <= 0x20)
-            --length;
-        const int size = p.width == 0 ? length - begin : std::min(length - begin, p.width);
-        spans[i] = Span{src + 1 + begin, size};
+        const QByteArrayView text = field::significant(record + p.offset, p.fieldWidth);
+        const int length = static_cast<int>(text.size());
+        const int size = p.width == 0 ? length : std::min(length, p.width);
+        spans[i] = Span{text.data(), size};
         total += p.width == 0 ? size : p.width;
     }
     QByteArray line(total, Qt::Uninitialized);

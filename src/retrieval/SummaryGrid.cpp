@@ -3,6 +3,7 @@
 #include "SummaryDate.h"
 #include "archives/ArchiveDefinition.h"
 #include "storage/ArchiveFile.h"
+#include "storage/FieldCodec.h"
 #include "storage/Job.h"
 #include "storage/ParallelScan.h"
 #include "storage/StorageError.h"
@@ -116,15 +117,8 @@ void appendCard(PackedRows& rows, const char* record)
     const RecordLayout& layout = layouts::mailRegister();
     rows.beginRow();
     for (int f = 0; f < kFields; ++f) {
-        const char* src = record + layout.offset(f);
-        const auto* text = reinterpret_cast<const unsigned char*>(src + 1);
-        int length = std::min<int>(static_cast<unsigned char>(src[0]), layout.field(f).width);
-        int begin = 0;
-        while (begin < length && text[begin] <= 0x20)
-            ++begin;
-        while (length > begin && text[length - 1] <= 0x20)
-            --length;
-        rows.add(src + 1 + begin, length - begin);
+        const QByteArrayView text = field::significant(record + layout.offset(f), layout.field(f).width);
+        rows.add(text.data(), static_cast<int>(text.size()));
     }
 }
 

@@ -56,23 +56,6 @@ QString loadRaw(const char* src, int width)
     return win1252::decode(src + 1, length);
 }
 
-namespace {
-
-// The significant bytes of the field at `src`: trimmed, and never beyond its width.
-inline QByteArrayView significant(const char* src, int width)
-{
-    int length = std::min<int>(static_cast<unsigned char>(src[0]), width);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(src + 1);
-    int begin = 0;
-    while (begin < length && bytes[begin] <= 0x20)
-        ++begin;
-    while (length > begin && bytes[length - 1] <= 0x20)
-        --length;
-    return QByteArrayView(src + 1 + begin, length - begin);
-}
-
-} // namespace
-
 QString load(const char* src, int width)
 {
     // Trimmed on the bytes first, so that only the significant text is converted.

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <optional>
 
 // The short-string field of an archive record: one length byte, then N bytes of
@@ -22,6 +23,20 @@ QString asciiLower(QStringView text);
 // Writes `text`, trimmed, converted and cut to `width` bytes, into the `width + 1`
 // bytes at `dest`. Bytes after the text are left as they were.
 void store(char* dest, int width, QStringView text);
+
+// The significant bytes of the field at `src`: without what load() trims, and
+// never beyond its width (a damaged length byte reads as `width`).
+inline QByteArrayView significant(const char* src, int width)
+{
+    int length = std::min<int>(static_cast<unsigned char>(src[0]), width);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(src + 1);
+    int begin = 0;
+    while (begin < length && bytes[begin] <= 0x20)
+        ++begin;
+    while (length > begin && bytes[length - 1] <= 0x20)
+        --length;
+    return QByteArrayView(src + 1 + begin, length - begin);
+}
 
 // Reads the field at `src`, trimmed. A damaged length byte larger than `width`
 // reads as `width`, so nothing outside the field is ever read.
