@@ -380,6 +380,7 @@ void YearsScreens::largeDeedsArchiveIsCountedAside()
     QCOMPARE(launcher->expiringDeeds(), 2);
     QVERIFY(launcher->lblAvvisoScadenze->isVisible());
     QCOMPARE(launcher->btnScadenze->accessibleDescription(), QStringLiteral("2 atti in scadenza entro 30 giorni"));
+    keepShot(launcher, "avvio-conteggio");
 }
 
 void YearsScreens::launcherWithoutDeadlinesShowsNoBadge()
